@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace holdfast {
+
+// The ten-second timed events of a run.
+enum class GameEvent : int { None = 0, WeaponSpeed = 1, TimerSpeed = 2, Invincible = 3, Extraction = 4 };
+
+inline constexpr std::string_view toString(GameEvent event) {
+    switch (event) {
+        case GameEvent::WeaponSpeed: return "WeaponSpeed";
+        case GameEvent::TimerSpeed: return "TimerSpeed";
+        case GameEvent::Invincible: return "Invincible";
+        case GameEvent::Extraction: return "Extraction";
+        case GameEvent::None: break;
+    }
+    return "None";
+}
+
+}  // namespace holdfast

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One JSON line per outside effect (a sound played, a save, an achievement …), stamped with game
+// time. Automation writes it to a file; tests read the kept lines.
+class EventLog {
+public:
+    explicit EventLog(std::function<double()> gameTime = {}) : gameTime_(std::move(gameTime)) {}
+
+    // Opens the file lines go to; false if it cannot be written.
+    bool open(const std::string& path);
+    void setGameTime(std::function<double()> gameTime) { gameTime_ = std::move(gameTime); }
+
+    void emit(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+
+    // Kept for tests and the automation runner; cleared on demand.
+    const std::vector<nlohmann::json>& entries() const { return entries_; }
+    std::vector<nlohmann::json> entriesOfType(const std::string& type) const;
+    void clear() { entries_.clear(); }
+    void setKeeping(bool keep) { keep_ = keep; }
+
+private:
+    std::function<double()> gameTime_;
+    std::ofstream file_;
+    std::vector<nlohmann::json> entries_;
+    bool keep_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/CloneMap.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+Scene::Scene(Services& services) : services_(&services), scheduler_(*this) {}
+
+Scene::~Scene() {
+    // Components go first, children before parents, so no hook sees a half-destroyed parent.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
+}
+
+SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTemplate) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));
+    SceneObject& object = *objects_.back();
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+    }
+    return object;
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    return makeObject(std::move(name), parent, parent && parent->isTemplate());
+}
+
+SceneObject& Scene::CreateTemplate(std::string name, SceneObject* parent) {
+    return makeObject(std::move(name), parent, true);
+}
+
+SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, CloneMap& map) {
+    SceneObject& copy = makeObject(original.name, parent, false);
+    copy.tag = original.tag;
+    copy.active_ = original.active_;
+    copy.localPosition = original.localPosition;
+    copy.localRotation = original.localRotation;
+    copy.localScale = original.localScale;
+    map.add(&original, &copy);
+    for (const auto& component : original.components_) {
+        auto clone = component->clone();
+        clone->object_ = &copy;
+        map.add(component.get(), clone.get());
+        copy.components_.push_back(std::move(clone));
+    }
+    for (const SceneObject* child : original.children_) copyTree(*child, &copy, map);
+    return copy;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+    CloneMap map;
+    SceneObject& root = copyTree(original, parent, map);
+    // Register and create in copy order, once every reference can be re-pointed.
+    std::vector<SceneObject*> stack{&root};
+    std::vector<Component*> added;
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        for (auto& component : object->components_) {
+            component->remap(map);
+            added.push_back(component.get());
+        }
+        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (Component* component : added) registerComponent(*component);
+    return root;
+}
+
+void Scene::registerComponent(Component& component) {
+    components_.push_back(&component);
+    if (component.wantsAnimation()) animated_.push_back(&component);
+    if (begun_) createComponent(component);
+}
+
+void Scene::createComponent(Component& component) {
+    if (component.created_ || component.object().isTemplate()) return;
+    component.created_ = true;
+    guarded(&component, "OnCreate", [&] { component.OnCreate(); });
+}
+
+void Scene::Destroy(SceneObject& object) {
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_) continue;
+        o->destroyed_ = true;
+        for (auto& component : o->components_) scheduler_.forget(*component);
+        for (SceneObject* child : o->children_) stack.push_back(child);
+    }
+    sweepNeeded_ = true;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    for (const auto& object : objects_)
+        if (!object->destroyed_ && !object->isTemplate_ && object->name == name) return object.get();
+    return nullptr;
+}
+
+void Scene::begin() {
+    begun_ = true;
+    // Hooks may add objects; index so that late additions are handled too.
+    for (std::size_t i = 0; i < components_.size(); ++i) createComponent(*components_[i]);
+    startPending();
+}
+
+void Scene::startPending() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->created_ || !c->isActive()) continue;
+        c->started_ = true;
+        guarded(c, "Start", [c] { c->Start(); });
+    }
+}
+
+void Scene::frame(float delta) {
+    delta_ = std::clamp(delta, 0.0f, MaxDelta);
+    time_ += delta_;
+    ++frameCount_;
+    if (inputStage_) inputStage_();
+    startPending();
+    runFixedSteps();
+    runUpdates();
+    scheduler_.runDueCalls();
+    scheduler_.resumeRoutines();
+    runAnimations();
+    if (renderStage_) renderStage_();
+    sweepDestroyed();
+}
+
+void Scene::runFixedSteps() {
+    accumulator_ += delta_;
+    while (accumulator_ >= FixedStep - 1e-6f) {
+        accumulator_ -= FixedStep;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->isActive()) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+    }
+    accumulator_ = std::max(accumulator_, 0.0f);
+}
+
+void Scene::runUpdates() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActive()) guarded(c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Scene::runAnimations() {
+    for (std::size_t i = 0; i < animated_.size(); ++i) {
+        Component* c = animated_[i];
+        if (c->created_ && !c->object().isTemplate() && !c->object().isDestroyed())
+            guarded(c, "Animate", [this, c] { c->Animate(delta_); });
+    }
+}
+
+void Scene::sweepDestroyed() {
+    if (!sweepNeeded_) return;
+    sweepNeeded_ = false;
+    for (auto& object : objects_) {
+        if (!object->destroyed_) continue;
+        for (auto& component : object->components_)
+            if (component->created_) guarded(component.get(), "OnDestroy", [&] { component->OnDestroy(); });
+    }
+    auto dead = [](const Component* c) { return c->object().isDestroyed(); };
+    std::erase_if(components_, dead);
+    std::erase_if(animated_, dead);
+    for (auto& object : objects_) {
+        if (!object->destroyed_) continue;
+        if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object.get());
+    }
+    std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
+}
+
+void Scene::guarded(const Component* component, std::string_view operation, const std::function<void()>& fn) const {
+    try {
+        fn();
+    } catch (const std::exception& fault) {
+        const std::string who = component ? std::string(component->typeName()) + " on '" + component->object().name + "'"
+                                          : std::string("scene");
+        Log::line("fault in " + who + " " + std::string(operation) + ": " + fault.what());
+    }
+}
+
+}  // namespace engine

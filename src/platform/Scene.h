@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Scheduler.h"
+#include "platform/SceneObject.h"
+
+namespace engine {
+
+struct Services;
+
+// The one game scene: owns every object, runs the frame loop in the engine's fixed order.
+class Scene {
+public:
+    static constexpr float FixedStep = 0.02f;
+    static constexpr float MaxDelta = 0.333f;
+
+    explicit Scene(Services& services);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Services& services() const { return *services_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Objects. Creation hooks run at begin() for objects made before it, at once for later ones.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& CreateTemplate(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of an object or template (components clone themselves) under parent.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // Marks the object and its descendants; they are removed at the end of the frame.
+    void Destroy(SceneObject& object);
+    // The first live, non-template object of that name, or null.
+    SceneObject* Find(std::string_view name) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    // Scene start: creation hooks for every object made so far, then start hooks of the active ones.
+    void begin();
+    bool begun() const { return begun_; }
+    // One frame of delta seconds (capped at MaxDelta).
+    void frame(float delta);
+
+    // Game time: the sum of frame deltas.
+    double time() const { return time_; }
+    float deltaTime() const { return delta_; }
+    std::int64_t frameCount() const { return frameCount_; }
+
+    // Stages the platform plugs in: input sampling (first), rendering (after animation).
+    void setInputStage(std::function<void()> stage) { inputStage_ = std::move(stage); }
+    void setRenderStage(std::function<void()> stage) { renderStage_ = std::move(stage); }
+
+    // Runs fn, catching a fault: logs one line naming the component and operation, then carries on.
+    void guarded(const Component* component, std::string_view operation, const std::function<void()>& fn) const;
+
+private:
+    friend class SceneObject;
+    SceneObject& makeObject(std::string name, SceneObject* parent, bool isTemplate);
+    SceneObject& copyTree(const SceneObject& original, SceneObject* parent, CloneMap& map);
+    void registerComponent(Component& component);
+    void createComponent(Component& component);
+    void startPending();
+    void runFixedSteps();
+    void runUpdates();
+    void runAnimations();
+    void sweepDestroyed();
+
+    Services* services_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> animated_;
+    bool begun_ = false;
+    bool sweepNeeded_ = false;
+    double time_ = 0.0;
+    float delta_ = 0.0f;
+    float accumulator_ = 0.0f;
+    std::int64_t frameCount_ = 0;
+    std::function<void()> inputStage_;
+    std::function<void()> renderStage_;
+};
+
+}  // namespace engine

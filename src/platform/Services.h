@@ -1,0 +1,29 @@
+#pragma once
+
+namespace engine {
+
+class AdvertisingClient;
+class Application;
+class AudioBackend;
+class Clock;
+class EventLog;
+class GameServicesClient;
+class Input;
+class Preferences;
+class Resources;
+
+// The outside world as the game sees it. The headless and window backends fill these in;
+// a null entry means the service is absent (tests that do not need it leave it so).
+struct Services {
+    Clock* clock = nullptr;
+    Input* input = nullptr;
+    EventLog* events = nullptr;
+    Preferences* preferences = nullptr;
+    Resources* resources = nullptr;
+    AudioBackend* audio = nullptr;
+    Application* application = nullptr;
+    GameServicesClient* gameServices = nullptr;
+    AdvertisingClient* advertising = nullptr;
+};
+
+}  // namespace engine
