@@ -15,7 +15,7 @@ public:
     enum class Kind : std::uint64_t { Unspecified = 0, Utc = 1, Local = 2, LocalRepeatedHour = 3 };
 
     static constexpr std::uint64_t TicksMask = 0x3FFF'FFFF'FFFF'FFFFull;
-    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
+    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;      // 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01 00:00:00
 
     constexpr DateTime() = default;

@@ -48,6 +48,12 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     // Re-points references to objects or components of a copied template at their copies.
     virtual void remap(const CloneMap&) {}
+    // Animation clips key component values by name ("fillAmount", "color.a" …); false if unknown.
+    virtual bool setAnimatedValue(std::string_view property, float value) {
+        (void)property;
+        (void)value;
+        return false;
+    }
 
     SceneObject& object() const { return *object_; }
     Scene& scene() const;
