@@ -11,21 +11,27 @@ namespace engine {
 class EventLog;
 
 // The key-value preference store: integers and texts, kept in prefs.json in the data folder.
-// Changes live in memory until flush(), which replaces the file atomically.
+// Changes live in memory until Flush(), which replaces the file atomically.
 class Preferences {
 public:
-    using Value = std::variant<std::int64_t, std::string>;
+    using Value = std::variant<int, std::string>;
+    // A preferences file bigger than this is damaged: the game writes a handful of short keys.
+    static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
 
     // Reads the file if it exists; a damaged file is logged once and treated as empty.
     explicit Preferences(std::filesystem::path file, EventLog* events = nullptr);
 
     bool HasKey(const std::string& key) const;
+    // The integer under key; the fallback when the key is absent or holds a text.
     int GetInt(const std::string& key, int fallback = 0) const;
+    // The text under key; the fallback when the key is absent or holds an integer.
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
-    // Writes a temporary file, syncs it and renames it over the old one; false if that failed.
+    void DeleteAll();
+    // Writes a temporary file beside the file, syncs it, renames it over the old one and syncs the
+    // folder; the old file stays whole if any step fails. False (and one log line) on failure.
     bool Flush();
 
     const std::map<std::string, Value>& values() const { return values_; }

@@ -1,0 +1,17 @@
+#include "platform/Application.h"
+
+#include "platform/EventLog.h"
+
+namespace engine {
+
+void Application::OpenURL(const std::string& url) {
+    if (events_) events_->emit("url", {{"url", url}});
+    openInBrowser(url);
+}
+
+void Application::Vibrate() {
+    if (events_) events_->emit("vibrate");
+    pulseVibrator();
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "platform/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      sampleRate_(std::max(sampleRate, 0)),
+      samples_(std::make_shared<const std::vector<std::int16_t>>(std::move(samples))) {}
+
+std::shared_ptr<const AudioClip> AudioClip::silent(std::string name, double seconds, int sampleRate) {
+    const double frames = std::max(0.0, std::round(seconds * std::max(sampleRate, 0)));
+    return std::make_shared<const AudioClip>(std::move(name), sampleRate,
+                                             std::vector<std::int16_t>(static_cast<std::size_t>(frames)));
+}
+
+float AudioClip::length() const {
+    if (sampleRate_ <= 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(samples_->size()) / sampleRate_);
+}
+
+}  // namespace engine
