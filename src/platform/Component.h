@@ -39,6 +39,9 @@ public:
     // Animators advance after the routines each frame, even while inactive they keep their state.
     virtual bool wantsAnimation() const { return false; }
     virtual void Animate(float delta) { (void)delta; }
+    // Input handlers run right after the pointer is sampled, before start hooks and updates, while active.
+    virtual bool wantsInput() const { return false; }
+    virtual void ProcessInput() {}
 
     // The class name shown in fault lines and automation output.
     virtual std::string_view typeName() const = 0;

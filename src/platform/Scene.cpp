@@ -72,6 +72,7 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
 void Scene::registerComponent(Component& component) {
     components_.push_back(&component);
     if (component.wantsAnimation()) animated_.push_back(&component);
+    if (component.wantsInput()) inputHandlers_.push_back(&component);
     if (begun_) createComponent(component);
 }
 
@@ -121,6 +122,7 @@ void Scene::frame(float delta) {
     time_ += delta_;
     ++frameCount_;
     if (inputStage_) inputStage_();
+    runInputHandlers();
     startPending();
     runFixedSteps();
     runUpdates();
@@ -129,6 +131,13 @@ void Scene::frame(float delta) {
     runAnimations();
     if (renderStage_) renderStage_();
     sweepDestroyed();
+}
+
+void Scene::runInputHandlers() {
+    for (std::size_t i = 0; i < inputHandlers_.size(); ++i) {
+        Component* c = inputHandlers_[i];
+        if (c->created_ && c->isActive()) guarded(c, "ProcessInput", [c] { c->ProcessInput(); });
+    }
 }
 
 void Scene::runFixedSteps() {
@@ -169,6 +178,7 @@ void Scene::sweepDestroyed() {
     auto dead = [](const Component* c) { return c->object().isDestroyed(); };
     std::erase_if(components_, dead);
     std::erase_if(animated_, dead);
+    std::erase_if(inputHandlers_, dead);
     for (auto& object : objects_) {
         if (!object->destroyed_) continue;
         if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object.get());

@@ -64,6 +64,7 @@ private:
     void registerComponent(Component& component);
     void createComponent(Component& component);
     void startPending();
+    void runInputHandlers();
     void runFixedSteps();
     void runUpdates();
     void runAnimations();
@@ -74,6 +75,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> animated_;
+    std::vector<Component*> inputHandlers_;
     bool begun_ = false;
     bool sweepNeeded_ = false;
     double time_ = 0.0;

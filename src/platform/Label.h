@@ -1,0 +1,33 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Graphic.h"
+#include "platform/RichText.h"
+#include "platform/TextAlignment.h"
+
+namespace engine {
+
+// A text label with markup (see RichText): the face colour and font size are the style outside tags.
+// Not a raycast target unless asked, so a label over a button leaves the press to the button.
+class Label : public ComponentOf<Label, Graphic> {
+public:
+    static constexpr const char* TypeName = "Label";
+
+    Label() { raycastTarget = false; }
+
+    std::string text;
+    glm::vec4 faceColor{1.0f};
+    float fontSize = 36.0f;  // canvas units
+    TextAlignment alignment = TextAlignment::Center;
+
+    // The text as styled runs for the renderer.
+    std::vector<RichText::Run> runs() const;
+
+    // Animated: faceColor.r/g/b/a (also as color.*), fontSize.
+    bool setAnimatedValue(std::string_view property, float value) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "platform/Toggle.h"
+
+#include "platform/SceneObject.h"
+
+namespace engine {
+
+void Toggle::setIsOn(bool on) {
+    if (on == isOn_) return;
+    setIsOnWithoutNotify(on);
+    onValueChanged.invoke(*this, "onValueChanged", on);
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    showGraphic();
+}
+
+void Toggle::performClick() {
+    setIsOn(!isOn_);
+}
+
+void Toggle::OnCreate() {
+    showGraphic();
+}
+
+void Toggle::remap(const CloneMap& map) {
+    onValueChanged.remap(map);
+    graphic = map.map(graphic);
+}
+
+void Toggle::showGraphic() const {
+    if (graphic) graphic->SetActive(isOn_);
+}
+
+const OperationTable& Toggle::operations() const {
+    static const OperationTable table = OperationsOf<Toggle>()
+                                            .op("SetIsOn", &Toggle::setIsOn)
+                                            .op("SetIsOnWithoutNotify", &Toggle::setIsOnWithoutNotify)
+                                            .inherit(Selectable::operations());
+    return table;
+}
+
+}  // namespace engine

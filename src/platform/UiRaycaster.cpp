@@ -1,0 +1,47 @@
+#include "platform/UiRaycaster.h"
+
+#include "platform/Canvas.h"
+#include "platform/Graphic.h"
+#include "platform/Scene.h"
+#include "platform/Selectable.h"
+#include "platform/UiLayout.h"
+
+namespace engine {
+
+namespace {
+
+bool takesPointer(const SceneObject& object) {
+    for (const auto& component : object.components()) {
+        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (graphic && graphic->raycastTarget && graphic->isActive()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SceneObject* UiRaycaster::topmostAt(const Scene& scene, glm::vec2 screenPoint) {
+    SceneObject* topmost = nullptr;
+    UiLayout::visitInDrawOrder(scene, false, [&](SceneObject& object, const UiLayout::Placement& placement) {
+        if (takesPointer(object) && placement.rect().contains(screenPoint)) topmost = &object;
+    });
+    return topmost;
+}
+
+Selectable* UiRaycaster::selectableFor(const SceneObject& hit) {
+    for (const SceneObject* o = &hit; o; o = o->parent()) {
+        for (const auto& component : o->components()) {
+            auto* selectable = dynamic_cast<Selectable*>(component.get());
+            if (selectable && selectable->isActive()) return selectable;
+        }
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+Selectable* UiRaycaster::selectableAt(const Scene& scene, glm::vec2 screenPoint) {
+    const SceneObject* hit = topmostAt(scene, screenPoint);
+    return hit ? selectableFor(*hit) : nullptr;
+}
+
+}  // namespace engine
