@@ -147,7 +147,7 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Flush() {
     json document = json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : values_) std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
     const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
     std::filesystem::path temporary = file_;

@@ -1,0 +1,272 @@
+#include "persistence/Params.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <sstream>
+
+#include "PersistenceFixture.h"
+#include "ProfileExpectations.h"
+#include "StreamBytes.h"
+#include "persistence/ProfileFileStore.h"
+#include "persistence/ProfileWriter.h"
+
+namespace {
+using holdfast::Params;
+using holdfast::Profile;
+using holdfast::ProfileFileStore;
+using namespace persistencetest;
+
+std::string digestOf(const std::filesystem::path& file) {
+    return ProfileFileStore::digestOf(file);
+}
+
+std::string lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class ParamsTest : public PersistenceTest {
+protected:
+    // A second boot's view of the stored digest: what reached storage, not what was in memory.
+    std::string hashOnStorage() const {
+        return engine::Preferences(preferencesFolder / "prefs.json").GetString("hash");
+    }
+
+    // Boots, gives the player some progress and saves it: the state every later boot starts from.
+    void saveProgress(std::uint32_t money) {
+        boot();
+        Params::profile.Money = money;
+        Params::profile.first = false;
+        Params::SaveProfile();
+    }
+};
+
+TEST_F(ParamsTest, FirstBootWritesANewPlayerFileAndItsDigest) {
+    Process& first = boot();
+
+    EXPECT_EQ(readFile(profileFile()), newPlayerStream());
+    const std::string hash = storedHash();
+    EXPECT_EQ(hash.size(), 64u);
+    EXPECT_EQ(hash.find_first_not_of("0123456789ABCDEF"), std::string::npos) << hash;
+    EXPECT_EQ(hash, digestOf(profileFile()));
+    EXPECT_EQ(hashOnStorage(), hash);
+    const auto saves = first.events.entriesOfType("save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["hash"], hash);
+    EXPECT_FALSE(std::filesystem::exists(pendingFile()));
+}
+
+TEST_F(ParamsTest, SaveThenLoadReproducesEveryMember) {
+    boot();
+    const Profile stored = distinctRecord();
+    Params::profile.UpdateProfile(stored);
+    Params::SaveProfile();
+
+    boot();
+    EXPECT_EQ(Params::profile.Version, "release_02");
+    expectSameProgress(Params::profile, stored);
+}
+
+TEST_F(ParamsTest, LoadingCopiesIntoTheLiveRecord) {
+    saveProgress(300);
+    const Profile* live = &Params::profile;
+    boot();
+    EXPECT_EQ(&Params::profile, live);
+    EXPECT_EQ(Params::profile.Money, 300u);
+}
+
+TEST_F(ParamsTest, LowercaseStoredDigestStillMatches) {
+    saveProgress(300);
+    process->preferences.SetString("hash", lowercase(storedHash()));
+    ASSERT_TRUE(process->preferences.Flush());
+    boot();
+    EXPECT_EQ(Params::profile.Money, 300u);
+}
+
+// Ways the file and its digest fall out of step outside the game; each starts the player over.
+struct Tamper {
+    const char* name;
+    std::function<void(const std::filesystem::path& profile, engine::Preferences&)> apply;
+    friend void PrintTo(const Tamper& c, std::ostream* out) { *out << c.name; }
+};
+
+class ParamsTamperTest : public ParamsTest, public ::testing::WithParamInterface<Tamper> {};
+
+TEST_P(ParamsTamperTest, ReplacesTheFileWithANewPlayerRecord) {
+    saveProgress(300);
+    GetParam().apply(profileFile(), process->preferences);
+    boot();
+
+    EXPECT_EQ(Params::profile.Money, 0u);
+    EXPECT_TRUE(Params::profile.first);
+    EXPECT_EQ(readFile(profileFile()), newPlayerStream());
+    EXPECT_EQ(hashOnStorage(), digestOf(profileFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ParamsTamperTest,
+                         ::testing::Values(Tamper{"OneByteChanged",
+                                                  [](const auto& profile, auto&) {
+                                                      Bytes bytes = readFile(profile);
+                                                      bytes[bytes.size() / 2] ^= 0x01;
+                                                      writeFile(profile, bytes);
+                                                  }},
+                                           Tamper{"HashRemoved",
+                                                  [](const auto&, auto& preferences) {
+                                                      preferences.DeleteKey("hash");
+                                                      ASSERT_TRUE(preferences.Flush());
+                                                  }},
+                                           Tamper{"HashOfAnotherFile",
+                                                  [](const auto&, auto& preferences) {
+                                                      preferences.SetString("hash", std::string(64, 'A'));
+                                                      ASSERT_TRUE(preferences.Flush());
+                                                  }},
+                                           Tamper{"FileEmptied", [](const auto& profile,
+                                                                    auto&) { writeFile(profile, {}); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ParamsTest, FileThatPassesItsDigestButIsNoProfileIsKeptAside) {
+    boot();
+    // A well-formed stream of another class.
+    const Bytes foreign =
+        ByteBuilder().append(profileHead(newPlayerMembers(), "Ledger")).append(newPlayerTail()).bytes;
+    for (const char* keptAs :
+         {"gamesave.save.unreadable-20250301T101500", "gamesave.save.unreadable-20250301T101500-2"}) {
+        writeFile(profileFile(), foreign);
+        process->preferences.SetString("hash", digestOf(profileFile()));
+        ASSERT_TRUE(process->preferences.Flush());
+        logLines.clear();
+
+        boot();
+
+        EXPECT_EQ(readFile(folder / keptAs), foreign);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(std::string("kept as ") + keptAs), std::string::npos) << logLines[0];
+        EXPECT_TRUE(Params::profile.first);
+        EXPECT_EQ(readFile(profileFile()), newPlayerStream());
+        EXPECT_EQ(hashOnStorage(), digestOf(profileFile()));
+    }
+}
+
+// How far a save got before the process was killed, and which profile the next boot must find.
+struct Kill {
+    const char* name;
+    int stepsDone;     // of writePending, recordPendingDigest, commitPending
+    bool tornPending;  // the new file itself was cut short
+    bool newProfileKept;
+    friend void PrintTo(const Kill& c, std::ostream* out) { *out << c.name; }
+};
+
+class ParamsKillTest : public ParamsTest, public ::testing::WithParamInterface<Kill> {};
+
+TEST_P(ParamsKillTest, NextBootFindsTheOldOrTheNewProfileWhole) {
+    const Kill& kill = GetParam();
+    saveProgress(100);
+    Params::profile.Money = 200;
+    const Bytes bytes = holdfast::ProfileWriter().write(Params::profile);
+    ProfileFileStore store(Params::GMPath, process->preferences);
+    if (kill.tornPending) {
+        ASSERT_TRUE(store.writePending(std::span(bytes).first(bytes.size() / 2)));
+    }
+    const std::function<bool()> steps[] = {[&] { return store.writePending(bytes); },
+                                           [&] { return store.recordPendingDigest(); },
+                                           [&] { return store.commitPending(); }};
+    for (int step = 0; step < kill.stepsDone; ++step) ASSERT_TRUE(steps[step]()) << "step " << step + 1;
+
+    boot();
+
+    EXPECT_EQ(Params::profile.Money, kill.newProfileKept ? 200u : 100u);
+    EXPECT_FALSE(Params::profile.first);
+    EXPECT_FALSE(std::filesystem::exists(pendingFile()));
+    EXPECT_EQ(hashOnStorage(), digestOf(profileFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ParamsKillTest,
+                         ::testing::Values(Kill{"BeforeWriting", 0, false, false},
+                                           Kill{"WhileWritingTheNewFile", 0, true, false},
+                                           Kill{"AfterTheNewFileIsSynced", 1, false, false},
+                                           Kill{"AfterTheDigestIsFlushed", 2, false, true},
+                                           Kill{"AfterTheRename", 3, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ParamsTest, SaveWhoseDigestCannotBeStoredKeepsThePreviousFile) {
+    preferencesFolder = folder / "settings";
+    saveProgress(100);
+    const Bytes previous = readFile(profileFile());
+    // The preference store can no longer write its file.
+    std::filesystem::remove_all(preferencesFolder);
+    writeFile(preferencesFolder, {});
+    process->events.clear();
+
+    Params::profile.Money = 200;
+    Params::SaveProfile();
+
+    EXPECT_EQ(readFile(profileFile()), previous);
+    EXPECT_EQ(storedHash(), digestOf(profileFile()));
+    EXPECT_TRUE(process->events.entriesOfType("save").empty());
+
+    // Once the store works again the next save goes through, and a later boot finds it.
+    std::filesystem::remove(preferencesFolder);
+    std::filesystem::create_directory(preferencesFolder);
+    Params::profile.Money = 300;
+    Params::SaveProfile();
+    EXPECT_FALSE(std::filesystem::exists(pendingFile()));
+    boot();
+    EXPECT_EQ(Params::profile.Money, 300u);
+}
+
+TEST(ParamsHashTest, GetHashGivesUppercaseDigitsOfTheWholeStream) {
+    struct Case {
+        std::string content;
+        std::string digest;
+    };
+    const Case cases[] = {
+        {"", "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
+        {"abc", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
+        // A million "a", read in many chunks.
+        {std::string(1'000'000, 'a'), "CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream stream(c.content);
+        holdfast::Sha256 digest;
+        EXPECT_EQ(Params::GetHash(digest, stream), c.digest);
+    }
+}
+
+TEST(ParamsHashTest, VerifyHashIgnoresLetterCaseOnly) {
+    const std::string digest = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    struct Case {
+        std::string stored;
+        bool matches;
+    };
+    const Case cases[] = {
+        {digest, true},        {lowercase(digest), true},        {"", false}, {digest.substr(0, 63), false},
+        {digest + "0", false}, {"CA" + digest.substr(2), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Params::VerifyHash(c.stored, digest), c.matches) << c.stored;
+}
+
+TEST(ParamsStaticsTest, ResetPutsEveryStaticBackToItsStartValue) {
+    Params::GMPath = "/somewhere/gamesave.save";
+    Params boot;
+    Params::Instance = &boot;
+    Params::profile.Money = 5;
+    Params::language = "fr";
+    Params::music = Params::sound = Params::vibrate = false;
+    Params::soundloaded = true;
+    const Profile* live = &Params::profile;
+
+    Params::resetStatics();
+
+    EXPECT_EQ(Params::GMPath, "");
+    EXPECT_EQ(Params::Instance, nullptr);
+    EXPECT_EQ(&Params::profile, live);
+    EXPECT_EQ(Params::profile.Money, 0u);
+    EXPECT_EQ(Params::language, "en");
+    EXPECT_TRUE(Params::music && Params::sound && Params::vibrate);
+    EXPECT_FALSE(Params::soundloaded);
+}
+
+}  // namespace
