@@ -5,10 +5,13 @@ namespace engine {
 class AdvertisingClient;
 class Application;
 class AudioBackend;
+struct Automation;
 class Clock;
 class EventLog;
 class GameServicesClient;
 class Input;
+class ModelRegistry;
+class PictureRegistry;
 class Preferences;
 class Resources;
 
@@ -24,6 +27,9 @@ struct Services {
     Application* application = nullptr;
     GameServicesClient* gameServices = nullptr;
     AdvertisingClient* advertising = nullptr;
+    Automation* automation = nullptr;  // targets, snapshot sections and ad behaviour for automation
+    ModelRegistry* models = nullptr;      // the models MeshRenderers name (null where nothing draws)
+    PictureRegistry* pictures = nullptr;  // the pictures Images name (null where nothing draws)
 };
 
 }  // namespace engine

@@ -1,0 +1,184 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <system_error>
+
+namespace holdfast {
+
+namespace {
+
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
+
+std::string checkIsoTime(const std::string& text) {
+    DateTime parsed;
+    if (DateTime::parseIso(text, DateTime::Kind::Local, parsed)) return "";
+    return "expects a local time YYYY-MM-DDTHH:MM:SS, got '" + text + "'";
+}
+
+std::string checkLanguageCode(const std::string& text) {
+    const bool letters =
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+    if (text.size() == 2 && letters) return "";
+    return "expects a two-letter language code such as en or fr, got '" + text + "'";
+}
+
+std::string checkSeed(const std::string& text) {
+    if (parseSeed(text)) return "";
+    return "expects a whole number from 0 to 18446744073709551615, got '" + text + "'";
+}
+
+std::string checkFrames(const std::string& text) {
+    std::int64_t frames = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+    if (!text.empty() && error == std::errc() && end == text.data() + text.size() && frames >= 0) return "";
+    return "expects a whole number of frames, got '" + text + "'";
+}
+
+std::string lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A check that keeps --help to one line per option: the option's type name says what it takes.
+CLI::Validator quiet(CLI::Validator check) {
+    check.description("");
+    return check;
+}
+
+// The options as CLI11 declares and fills them, before they become LaunchOptions.
+class Declared {
+public:
+    Declared() {
+        app_.add_flag("--headless", headless_,
+                      "Run without a window, audio device or real clock (automation)");
+        dataDir_ = app_.add_option("--data-dir", raw_.dataDir, "Folder for the profile and preferences")
+                       ->type_name("DIR");
+        script_ = app_.add_option("--script", raw_.script,
+                                  "Automation script to run; exit 0 if every line succeeds, else 1")
+                      ->type_name("FILE")
+                      ->check(quiet(CLI::ExistingFile));
+        events_ =
+            app_.add_option("--events", raw_.events, "Write every outside effect as one JSON line to FILE")
+                ->type_name("FILE");
+        seed_ = app_.add_option("--seed", raw_.seed, "Seed every random generator from N (reproducible runs)")
+                    ->type_name("N")
+                    ->check(checkSeed);
+        now_ = app_.add_option("--now", raw_.now, "Start the device clock at this local time (virtual clock)")
+                   ->type_name("ISO-TIME")
+                   ->check(checkIsoTime);
+        language_ = app_.add_option("--system-language", raw_.language,
+                                    "Device language as a two-letter code (en, fr, it)")
+                        ->type_name("CODE")
+                        ->check(checkLanguageCode);
+        app_.add_option("--ads", raw_.ads, "How the local advertising client answers")
+            ->type_name("ready|never|fail|skip")
+            ->check(quiet(CLI::IsMember({"ready", "never", "fail", "skip"})));
+        screenshot_ =
+            app_.add_option("--screenshot", raw_.screenshot, "Save the last frame as a PNG (window mode)")
+                ->type_name("FILE");
+        app_.add_flag("--autoplay", autoplay_, "Let a bot play the game");
+        frames_ = app_.add_option("--frames", raw_.frames, "Run N frames, then exit (benchmarks, demos)")
+                      ->type_name("N")
+                      ->check(checkFrames);
+        assets_ = app_.add_option("--assets", raw_.assets,
+                                  "Asset folder (default: the build's, else ./assets beside the executable)")
+                      ->type_name("DIR")
+                      ->check(quiet(CLI::ExistingDirectory));
+    }
+
+    // Parses the arguments after the program name; throws CLI::ParseError.
+    void parse(std::vector<std::string> rest) {
+        std::reverse(rest.begin(), rest.end());
+        app_.parse(rest);
+    }
+    std::string help() const { return app_.help(); }
+
+    LaunchOptions collect(const std::string& program) const {
+        LaunchOptions options;
+        options.headless = headless_;
+        options.autoplay = autoplay_;
+        if (dataDir_->count()) options.dataDir = raw_.dataDir;
+        if (script_->count()) options.script = raw_.script;
+        if (events_->count()) options.events = raw_.events;
+        if (seed_->count()) options.seed = parseSeed(raw_.seed);
+        if (now_->count()) DateTime::parseIso(raw_.now, DateTime::Kind::Local, options.now.emplace());
+        if (language_->count()) options.systemLanguage = lowercase(raw_.language);
+        options.ads = engine::AdsSetting::parse(raw_.ads).value_or(engine::AdsSetting::Mode::Ready);
+        if (screenshot_->count()) options.screenshot = raw_.screenshot;
+        if (frames_->count()) options.frames = raw_.frames;
+        options.assets =
+            assets_->count() ? std::filesystem::path(raw_.assets) : CommandLine::defaultAssetFolder(program);
+        return options;
+    }
+
+private:
+    struct Raw {
+        std::string dataDir, script, events, seed, now, language, ads = "ready", screenshot, assets;
+        std::int64_t frames = 0;
+    };
+
+    CLI::App app_{"Holdfast: keep your finger on the block. Runs in a window, or headless for automation.",
+                  "holdfast"};
+    Raw raw_;
+    bool headless_ = false;
+    bool autoplay_ = false;
+    CLI::Option* dataDir_ = nullptr;
+    CLI::Option* script_ = nullptr;
+    CLI::Option* events_ = nullptr;
+    CLI::Option* seed_ = nullptr;
+    CLI::Option* now_ = nullptr;
+    CLI::Option* language_ = nullptr;
+    CLI::Option* screenshot_ = nullptr;
+    CLI::Option* frames_ = nullptr;
+    CLI::Option* assets_ = nullptr;
+};
+
+std::string usageError(const std::string& complaint) {
+    return "holdfast: " + complaint + "\nRun 'holdfast --help' for the options.\n";
+}
+
+}  // namespace
+
+std::filesystem::path CommandLine::defaultAssetFolder(const std::string& program) {
+    std::error_code error;
+    const std::filesystem::path built = HOLDFAST_ASSET_DIR;
+    if (std::filesystem::is_directory(built, error)) return built;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) executable = std::filesystem::absolute(program, error);
+    return executable.parent_path() / "assets";
+}
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments) {
+    Declared declared;
+    try {
+        declared.parse({arguments.size() > 1 ? arguments.begin() + 1 : arguments.end(), arguments.end()});
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) return Exit{0, declared.help()};
+        return Exit{UsageError, usageError(error.what())};
+    }
+    LaunchOptions options = declared.collect(arguments.empty() ? "holdfast" : arguments.front());
+    if (const std::string complaint = checkCombination(options); !complaint.empty())
+        return Exit{UsageError, usageError(complaint)};
+    return options;
+}
+
+std::string CommandLine::checkCombination(const LaunchOptions& options) {
+    if (!options.headless) return "";
+    if (!options.dataDir) return "--headless needs --data-dir DIR (a folder for the profile and preferences)";
+    if (!options.script && !options.frames) return "--headless needs --script FILE or --frames N";
+    if (options.script && options.frames)
+        return "--script and --frames do not go together: the script sets the pace";
+    if (options.screenshot) return "--screenshot needs a window: a headless run draws nothing";
+    return "";
+}
+
+}  // namespace holdfast

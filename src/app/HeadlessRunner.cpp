@@ -1,0 +1,103 @@
+#include "app/HeadlessRunner.h"
+
+#include <exception>
+#include <system_error>
+
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/UiLookup.h"
+#include "platform/headless/EmptyScreenPoint.h"
+
+namespace holdfast {
+
+namespace {
+constexpr const char* DefaultLanguage = "en";
+}  // namespace
+
+DateTime HeadlessRunner::defaultStart() {
+    return DateTime::fromCivil(2026, 1, 1, 12, 0, 0, DateTime::Kind::Local);
+}
+
+HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
+    : options_(std::move(options)),
+      build_(std::move(build)),
+      resources_(options_.assets),
+      application_(&events_),
+      clock_(options_.now.value_or(defaultStart()), [this] { return scene_.time(); }),
+      scene_(services_) {
+    events_.setGameTime([this] { return scene_.time(); });
+    events_.setKeeping(false);
+    audio_.setEventLog(&events_);
+    application_.setVersion(HOLDFAST_VERSION);
+    application_.setSystemLanguage(options_.systemLanguage.value_or(DefaultLanguage));
+    automation_.ads.set(options_.ads);
+    services_.clock = &clock_;
+    services_.input = &input_;
+    services_.events = &events_;
+    services_.resources = &resources_;
+    services_.audio = &audio_;
+    services_.application = &application_;
+    services_.automation = &automation_;
+    scene_.setInputStage([this] { pointer_.sampleInto(input_); });
+}
+
+HeadlessRunner::~HeadlessRunner() = default;
+
+std::optional<std::string> HeadlessRunner::boot() {
+    // Without an event log, debug lines stay where they were (stderr in the executable).
+    if (options_.events) {
+        if (!events_.open(options_.events->string()))
+            return "cannot write the event log '" + options_.events->string() + "'";
+        logRouting_.emplace(events_);
+    }
+
+    if (options_.dataDir) {
+        const std::filesystem::path& dataDir = *options_.dataDir;
+        std::error_code error;
+        std::filesystem::create_directories(dataDir, error);
+        if (!std::filesystem::is_directory(dataDir, error))
+            return "cannot use the data folder '" + dataDir.string() + "'";
+        application_.setDataFolder(dataDir);
+        preferences_ = std::make_unique<engine::Preferences>(dataDir / "prefs.json", &events_);
+        services_.preferences = preferences_.get();
+    }
+
+    if (options_.seed) engine::Random::setProcessSeed(*options_.seed);
+    if (options_.autoplay) engine::Log::line("autoplay: no bot in this build yet; the game runs without one");
+
+    registerEngineTargets();
+    try {
+        if (build_) build_(scene_);
+    } catch (const std::exception& fault) {
+        return std::string("the game scene could not be built: ") + fault.what();
+    }
+    scene_.begin();
+    return std::nullopt;
+}
+
+void HeadlessRunner::registerEngineTargets() {
+    automation_.targets.add("nothing", [this] { return engine::EmptyScreenPoint::find(scene_); });
+    automation_.targets.addSource([this](std::string_view name) {
+        if (!engine::UiLookup::find(scene_, name)) return engine::TargetPoint{};
+        return engine::TargetPoint{true, engine::UiLookup::screenPointOf(scene_, name)};
+    });
+}
+
+void HeadlessRunner::frame() {
+    scene_.frame(FrameDelta);
+    audio_.update(scene_.deltaTime());
+}
+
+void HeadlessRunner::runFrames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) frame();
+}
+
+std::optional<std::string> HeadlessRunner::run(const Script& script) {
+    ScriptRunner runner(script, scene_, pointer_);
+    while (runner.nextFrame()) frame();
+    return runner.failure();
+}
+
+}  // namespace holdfast

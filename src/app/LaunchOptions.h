@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/DateTime.h"
+#include "platform/AdsSetting.h"
+
+namespace holdfast {
+
+// What the command line asked for. Absent values mean "as a device would": the system clock and
+// language, the platform's data folder.
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> events;
+    std::optional<std::uint64_t> seed;
+    std::optional<DateTime> now;
+    std::optional<std::string> systemLanguage;
+    engine::AdsSetting::Mode ads = engine::AdsSetting::Mode::Ready;
+    std::optional<std::filesystem::path> screenshot;
+    bool autoplay = false;
+    std::optional<std::int64_t> frames;
+    std::filesystem::path assets;
+};
+
+}  // namespace holdfast

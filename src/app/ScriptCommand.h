@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <variant>
+
+#include "app/Expectation.h"
+#include "app/ScriptTarget.h"
+#include "core/DateTime.h"
+#include "core/Duration.h"
+#include "platform/AdsSetting.h"
+
+namespace holdfast {
+
+// The lines of an automation script, one type per command.
+namespace script {
+
+struct WaitSeconds {
+    double seconds = 0.0;
+};
+struct WaitFrames {
+    std::int64_t count = 0;
+};
+struct Down {
+    ScriptTarget target;
+};
+struct Move {
+    ScriptTarget target;
+};
+struct Follow {
+    ScriptTarget target;
+};
+struct Up {};
+struct Click {
+    std::string name;
+};
+struct ClockAdvance {
+    Duration by;
+};
+struct ClockSet {
+    DateTime instant;
+};
+struct Ads {
+    engine::AdsSetting::Mode mode = engine::AdsSetting::Mode::Ready;
+};
+struct Dump {
+    std::filesystem::path file;
+};
+struct Expect {
+    Expectation expectation;
+};
+
+}  // namespace script
+
+using ScriptCommand = std::variant<script::WaitSeconds, script::WaitFrames, script::Down, script::Move,
+                                   script::Follow, script::Up, script::Click, script::ClockAdvance,
+                                   script::ClockSet, script::Ads, script::Dump, script::Expect>;
+
+}  // namespace holdfast

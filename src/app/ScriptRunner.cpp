@@ -1,0 +1,140 @@
+#include "app/ScriptRunner.h"
+
+#include "app/Snapshot.h"
+#include "platform/Automation.h"
+#include "platform/Clock.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/headless/ScriptedPointer.h"
+
+namespace holdfast {
+
+namespace {
+
+const engine::TargetResolver& targetsOf(const engine::Scene& scene) {
+    static const engine::TargetResolver none;
+    const auto* automation = scene.services().automation;
+    return automation ? automation->targets : none;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(const Script& script, engine::Scene& scene, engine::ScriptedPointer& pointer)
+    : script_(script), scene_(scene), pointer_(pointer), pointerHeldAfterQueue_(pointer.held()) {}
+
+bool ScriptRunner::nextFrame() {
+    for (;;) {
+        if (failure_) return false;
+        if (!pointerFrames_.empty()) {
+            pointerFrames_.front()();
+            pointerFrames_.pop_front();
+            return true;
+        }
+        if (framesLeft_ > 0) {
+            --framesLeft_;
+            return true;
+        }
+        if (waitUntil_) {
+            if (scene_.time() + WaitTolerance < *waitUntil_) return true;
+            waitUntil_.reset();
+        }
+        if (next_ >= script_.lines.size()) return false;
+        const Script::Line& line = script_.lines[next_++];
+        if (auto reason = start(line.command)) failure_ = script_.where(line.number) + *reason;
+    }
+}
+
+std::optional<std::string> ScriptRunner::start(const ScriptCommand& command) {
+    return std::visit([this](const auto& line) { return run(line); }, command);
+}
+
+std::optional<std::string> ScriptRunner::run(const script::WaitSeconds& wait) {
+    waitUntil_ = scene_.time() + wait.seconds;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::WaitFrames& frames) {
+    framesLeft_ = frames.count;
+    return std::nullopt;
+}
+
+void ScriptRunner::releaseIfHeld() {
+    if (pointerHeldAfterQueue_) pointerFrames_.push_back([this] { pointer_.release(); });
+    pointerHeldAfterQueue_ = false;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Down& down) {
+    const auto at = down.target.locate(targetsOf(scene_));
+    if (!at.point) return "down " + down.target.describe() + ": " + at.error;
+    pointer_.stopFollowing();
+    releaseIfHeld();
+    pointerFrames_.push_back([this, point = *at.point] { pointer_.press(point); });
+    pointerHeldAfterQueue_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Move& move) {
+    const auto at = move.target.locate(targetsOf(scene_));
+    if (!at.point) return "move " + move.target.describe() + ": " + at.error;
+    pointer_.stopFollowing();
+    pointerFrames_.push_back([this, point = *at.point] { pointer_.moveTo(point); });
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Follow& follow) {
+    const auto& targets = targetsOf(scene_);
+    const auto at = follow.target.locate(targets);
+    if (!at.point) return "follow " + follow.target.describe() + ": " + at.error;
+    pointerFrames_.push_back([this, track = follow.target.track(targets)] { pointer_.follow(track); });
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Up&) {
+    pointer_.stopFollowing();
+    pointerFrames_.push_back([this] { pointer_.release(); });
+    pointerHeldAfterQueue_ = false;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Click& click) {
+    const auto at = ScriptTarget::named(click.name).locate(targetsOf(scene_));
+    if (!at.point) return "click " + click.name + ": " + at.error;
+    pointer_.stopFollowing();
+    releaseIfHeld();
+    pointerFrames_.push_back([this, point = *at.point] { pointer_.press(point); });
+    pointerFrames_.push_back([this] { pointer_.release(); });
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::ClockAdvance& advance) {
+    engine::Clock* clock = scene_.services().clock;
+    if (!clock) return "clock: the game has no device clock";
+    clock->advance(advance.by);
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::ClockSet& set) {
+    engine::Clock* clock = scene_.services().clock;
+    if (!clock) return "clock: the game has no device clock";
+    clock->set(set.instant);
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Ads& ads) {
+    engine::Automation* automation = scene_.services().automation;
+    if (!automation) return "ads: nothing in this run reads the advertising mode";
+    automation->ads.set(ads.mode);
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Dump& dump) {
+    if (!Snapshot::write(Snapshot::of(scene_), dump.file))
+        return "dump: cannot write '" + dump.file.string() + "'";
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Expect& expect) {
+    return expect.expectation.failureOn(Snapshot::of(scene_));
+}
+
+}  // namespace holdfast

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace holdfast {
+
+// A dotted path into the snapshot: "profile.BestScore.0" (a number indexes a list).
+class SnapshotPath {
+public:
+    // None when the text is empty or has an empty part ("a..b", ".a").
+    static std::optional<SnapshotPath> parse(std::string_view text);
+
+    const std::string& text() const { return text_; }
+
+    // The value at the path, or why there is none (naming the deepest part that exists).
+    struct Lookup {
+        const nlohmann::json* value = nullptr;
+        std::string missing;
+    };
+    Lookup find(const nlohmann::json& snapshot) const;
+
+private:
+    std::string text_;
+    std::vector<std::string> parts_;
+};
+
+}  // namespace holdfast
