@@ -1,0 +1,51 @@
+#include "playfield/Carrier.h"
+
+#include "persistence/Params.h"
+#include "platform/Fault.h"
+#include "platform/SceneObject.h"
+#include "playfield/Block.h"
+#include "playfield/Generation.h"
+#include "ui/Menu.h"
+
+namespace holdfast {
+
+Block* Carrier::carriedBlock() const {
+    const engine::SceneObject& carrier = object();
+    if (carrier.childCount() == 0) return nullptr;
+    const engine::SceneObject& root = carrier.GetChild(0);
+    if (root.childCount() == 0) return nullptr;
+    return &root.GetChild(0).RequireComponent<Block>();
+}
+
+void Carrier::Filled() {
+    if (Block* block = carriedBlock()) block->Filled(true);
+}
+
+void Carrier::Disappeared() {
+    if (Block* block = carriedBlock()) block->Disappeared();
+}
+
+void Carrier::Reset() {
+    isReset = true;
+}
+
+void Carrier::BackgroundMoved() {
+    if (!Menu::Instance) throw engine::Fault("no menu to find the shown world's area");
+    const auto world = static_cast<std::size_t>(Params::profile.currentTheme());
+    Generation* area = Menu::Instance->Themes.at(world);
+    if (!area) throw engine::Fault("no area for world " + std::to_string(world));
+    engine::SceneObject& mover = object();
+    mover.GetChild(0).SetParent(&area->object(), true);
+    mover.setPosition(glm::vec3(0.0f));
+}
+
+const engine::OperationTable& Carrier::operations() const {
+    static const engine::OperationTable table = engine::OperationsOf<Carrier>()
+                                                    .op("Filled", &Carrier::Filled)
+                                                    .op("Disappeared", &Carrier::Disappeared)
+                                                    .op("Reset", &Carrier::Reset)
+                                                    .op("BackgroundMoved", &Carrier::BackgroundMoved);
+    return table;
+}
+
+}  // namespace holdfast

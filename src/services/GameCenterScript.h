@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace holdfast {
+
+// The second platform's game-service component: kept in the scene, with no fields and no behaviour.
+struct GameCenterScript : engine::ComponentOf<GameCenterScript> {
+    static constexpr const char* TypeName = "GameCenterScript";
+};
+
+}  // namespace holdfast

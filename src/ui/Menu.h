@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/Duration.h"
+#include "platform/Component.h"
+
+namespace engine {
+class Animator;
+class Button;
+class DirectionalLight;
+class Image;
+class Label;
+class PostProcessVolume;
+class SceneObject;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace holdfast {
+
+struct BannerAdScript;
+struct Generation;
+struct InterstitialAdsScript;
+struct Options;
+struct Shop;
+
+// The one user-interface controller: the screens around a run, the in-game display, the main
+// screen's counters, the overlay panels and the coins a run earns. Reached through Instance.
+// Operations that belong to screens still to come only note their call in the debug log.
+struct Menu : engine::ComponentOf<Menu> {
+    static constexpr const char* TypeName = "Menu";
+
+    static Menu* Instance;                    // the single instance, set when the scene starts
+    std::string reward;                       // what a pending rewarded ad grants: "", "FreeCoins", "Revive"
+    InterstitialAdsScript* ad = nullptr;      // interstitial bridge on the same object
+    BannerAdScript* bannerAd = nullptr;       // banner bridge on the same object
+    std::int32_t gameCount = 0;               // runs started since the scene started
+    engine::Animator* animator = nullptr;     // the menu's own screen state machine
+    bool shouldAdShow = false;                // an interstitial was missed: show one next return
+    bool isInGame = false;                    // a run or its game-over screen is on display
+    engine::SceneObject* DeadZone = nullptr;  // overlay while a panel covers the playfield
+    engine::SceneObject* NotGameUI = nullptr;
+    engine::Image* LoadingBar = nullptr;  // its parent object is the loading panel
+    bool isLoading = false;
+    engine::Button* BtnNextTheme = nullptr;
+    engine::Button* BtnPreviousTheme = nullptr;
+    engine::Label* ThemeName = nullptr;
+    engine::Label* Instruction = nullptr;
+    engine::Label* BestScore = nullptr;
+    engine::Image* Lock = nullptr;
+    engine::Label* Money = nullptr;
+    engine::Label* AddMoney = nullptr;  // floating coin change, "Fade" on its own animator
+    holdfast::Shop* Shop = nullptr;
+    engine::Label* ExtractCount = nullptr;
+    engine::Label* ShieldCount = nullptr;
+    engine::Label* SlowerCount = nullptr;
+    holdfast::Options* Options = nullptr;
+    engine::SceneObject* _Credits = nullptr;
+    engine::Toggle* togglePrivacyPolicy = nullptr;
+    engine::SceneObject* BuyPopup = nullptr;
+    engine::Text* BuyPopupText = nullptr;
+    engine::Button* BtnBuyConfirm = nullptr;
+    engine::Label* PriceText = nullptr;
+    engine::Label* WatchAdText = nullptr;
+    engine::Image* PriceIcon = nullptr;
+    engine::SceneObject* ThemesTransform = nullptr;         // parent of the carousel's previews
+    std::vector<Generation*> Themes;                        // one area per world, by ThemeEnum
+    std::int32_t currentTheme = 0;                          // world shown in the carousel
+    engine::DirectionalLight* DirectionnalLight = nullptr;  // recoloured and turned per world
+    engine::PostProcessVolume* POSTFX = nullptr;            // takes the world's post-processing profile
+    engine::SceneObject* GameOverUI = nullptr;
+    engine::Label* GameOverScore = nullptr;
+    engine::Label* GameOverResources = nullptr;
+    engine::Label* GameOverMoney = nullptr;
+    engine::Button* GameOverReturn = nullptr;
+    engine::Button* GameOverRetry = nullptr;
+    engine::Image* RetryProgress = nullptr;  // draining gauge of the retry offer
+    Duration retryTime;                      // length of the retry offer
+    Duration retryTimeCurrent;               // elapsed part of the retry offer
+    engine::Label* GameOverBest = nullptr;
+    engine::Label* GameOverNewRecord = nullptr;
+    engine::SceneObject* GameUI = nullptr;
+    engine::Image* Clock = nullptr;  // clock gauge of the in-game display
+    engine::Label* EventName = nullptr;
+    engine::Label* EventTimer = nullptr;
+    engine::Label* Score = nullptr;
+    engine::Label* _Resources = nullptr;
+    std::uint32_t MoneyToAdd = 0;  // coins of the last run, credited on return
+    engine::Button* btnExtract = nullptr;
+    engine::Label* txtExtract = nullptr;
+    engine::Label* timeExtract = nullptr;
+    engine::Button* btnShield = nullptr;  // not interactable while a shield is held
+    engine::Label* txtShield = nullptr;
+    engine::Button* btnWpnSlow = nullptr;
+    engine::Label* txtWpnSlow = nullptr;
+    engine::Label* timeWpnSlow = nullptr;
+    engine::SceneObject* privacyPolicy = nullptr;
+    engine::Button* Agree = nullptr;
+    engine::Button* Decline = nullptr;
+    std::vector<engine::SceneObject*> FingerTutorial;  // finger-hint anchor per world, by ThemeEnum
+    engine::SceneObject* FingerColorChoice = nullptr;
+    std::int32_t tutostate = 0;  // tutorial step counter
+
+    // Registers the "menu" snapshot section.
+    void OnCreate() override;
+    // Scene start: becomes Instance, takes its own state machine and the world shown.
+    void Start() override;
+
+    // In-game display, pushed by the run controller.
+    void UpdateGameUI(int score, int resource, float clockFill, Duration Extract, Duration Weapon,
+                      bool shield);
+    void Event(const std::string& currentEvent, Duration timer);
+
+    // Screen flow around a run.
+    void OnGameStart();
+    void OnGameEnd(int score, int resource);
+    void Retry();
+    void ReturnToMenu();
+    void UpdateMenu();
+    void SetDeadZone(bool isOn);
+    // The leaderboard of the world shown; empty outside the five worlds.
+    std::string GetLeaderboardId() const;
+
+    // Whether the player owns the world shown.
+    bool HasTheme() const;
+    // One forward move of the track during the first-launch tutorial.
+    void TutoNext();
+
+    // The "menu" section of the automation snapshot: the fields the code sets.
+    nlohmann::json snapshot() const;
+    // Back to the values at program start (test fixtures).
+    static void resetStatics();
+
+    const engine::OperationTable& operations() const override;
+
+private:
+    void showStock() const;
+    engine::Animator& screens() const;
+};
+
+}  // namespace holdfast

@@ -1,0 +1,222 @@
+#include "support/GameFixture.h"
+
+#include <cmath>
+
+#include "audio/Sound.h"
+#include "core/DateTime.h"
+#include "gameplay/MotorGame.h"
+#include "persistence/Params.h"
+#include "platform/Animator.h"
+#include "platform/AnimatorController.h"
+#include "platform/BoxCollider.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Random.h"
+#include "platform/RectTransform.h"
+#include "playfield/Block.h"
+#include "playfield/Generation.h"
+#include "services/PlayGamesScript.h"
+#include "ui/Menu.h"
+
+namespace gametest {
+
+using holdfast::Block;
+using holdfast::Menu;
+using holdfast::MotorGame;
+
+namespace {
+
+std::shared_ptr<const engine::AnimatorController> controllerWith(const std::string& name,
+                                                                 const std::vector<std::string>& triggers,
+                                                                 const std::vector<std::string>& bools = {}) {
+    auto controller = std::make_shared<engine::AnimatorController>(name);
+    for (const std::string& trigger : triggers) controller->addTrigger(trigger);
+    for (const std::string& flag : bools) controller->addBool(flag);
+    controller->addState("Idle");
+    return controller;
+}
+
+const std::shared_ptr<const engine::AnimatorController>& menuScreens() {
+    static const auto controller =
+        controllerWith("Menu", {"Tutorial", "Next", "Play", "GameOver", "Retry", "Return"});
+    return controller;
+}
+
+const std::shared_ptr<const engine::AnimatorController>& popupAnimation() {
+    static const auto controller = controllerWith("Popup", {"Go"});
+    return controller;
+}
+
+const std::shared_ptr<const engine::AnimatorController>& blockAnimation() {
+    static const auto controller = controllerWith("Block", {"Filled", "Empty", "Reset"}, {"Pressed"});
+    return controller;
+}
+
+}  // namespace
+
+GameFixture::GameFixture()
+    : clock(holdfast::DateTime::fromCivil(2025, 6, 1, 12, 0, 0, holdfast::DateTime::Kind::Local),
+            [this] { return scene ? scene->time() : 0.0; }) {
+    services.input = &input;
+    services.events = &events;
+    services.clock = &clock;
+    services.application = &application;
+    services.audio = &audio;
+    services.automation = &automation;
+    scene = std::make_unique<engine::Scene>(services);
+    events.setGameTime([this] { return scene->time(); });
+}
+
+GameFixture::~GameFixture() {
+    engine::Log::setSink(previousSink_);
+    scene.reset();
+    resetStatics();
+    engine::Random::setProcessSeed(std::nullopt);
+}
+
+void GameFixture::resetStatics() {
+    holdfast::Params::resetStatics();
+    MotorGame::resetStatics();
+    Menu::resetStatics();
+    holdfast::Sound::resetStatics();
+    holdfast::PlayGamesScript::resetStatics();
+    holdfast::Generation::resetStatics();
+}
+
+void GameFixture::SetUp() {
+    resetStatics();
+    engine::Random::setProcessSeed(2025);
+    holdfast::Params::useServices(&services);
+    previousSink_ = engine::Log::setSink([this](std::string_view line) {
+        logLines.emplace_back(line);
+        if (onLog) onLog(line);
+    });
+    scene->CreateObject("Sound").AddComponent<holdfast::Sound>();
+    scene->CreateObject("GameServices").AddComponent<holdfast::PlayGamesScript>();
+    buildCamera();
+    buildMenu();
+    buildRunController();
+}
+
+void GameFixture::start() {
+    scene->begin();
+}
+
+void GameFixture::buildCamera() {
+    engine::SceneObject& object = scene->CreateObject("Camera");
+    object.localPosition = {0.0f, 0.0f, 10.0f};
+    camera = &object.AddComponent<engine::Camera>();
+}
+
+void GameFixture::buildMenu() {
+    engine::SceneObject& canvas = scene->CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneObject& object = scene->CreateObject("Menu");
+    object.AddComponent<engine::Animator>(menuScreens());
+    menu = &object.AddComponent<Menu>();
+    auto label = [&](const std::string& name) {
+        return &scene->CreateObject(name, &canvas).AddComponent<engine::Label>();
+    };
+    menu->txtExtract = label("txtExtract");
+    menu->txtShield = label("txtShield");
+    menu->txtWpnSlow = label("txtWpnSlow");
+    menu->timeExtract = label("timeExtract");
+    menu->timeWpnSlow = label("timeWpnSlow");
+    menu->Score = label("Score");
+    menu->_Resources = label("_Resources");
+    menu->EventName = label("EventName");
+    menu->EventTimer = label("EventTimer");
+    engine::SceneObject& shieldButton = scene->CreateObject("btnShield", &canvas);
+    shieldButton.AddComponent<engine::Image>();
+    menu->btnShield = &shieldButton.AddComponent<engine::Button>();
+    menu->Clock = &scene->CreateObject("Clock", &canvas).AddComponent<engine::Image>();
+    menu->DeadZone = &scene->CreateObject("DeadZone", &canvas);
+    engine::SceneObject& hints = scene->CreateObject("FingerHints");
+    for (int world = 0; world < holdfast::NumberOfThemes; ++world)
+        menu->FingerTutorial.push_back(
+            &scene->CreateObject("FingerTutorial" + std::to_string(world), &hints));
+}
+
+void GameFixture::buildRunController() {
+    engine::SceneObject& canvas = *scene->Find("Canvas");
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        engine::SceneObject& popup = scene->CreateObject("Popup" + n, &canvas);
+        popup.AddComponent<engine::Animator>(popupAnimation());
+        engine::SceneObject& image = scene->CreateObject("PopupImage" + n, &popup);
+        image.AddComponent<engine::RectTransform>();
+        image.AddComponent<engine::Image>();
+        image.SetActive(false);
+        scene->CreateObject("PopupLabel" + n, &image).AddComponent<engine::Label>();
+        popups.push_back(&popup);
+    }
+    game = &scene->CreateObject("MotorGame").AddComponent<MotorGame>();
+    game->Cam = camera;
+    game->resources = {"Resource1", "Resource2", "Resource3", "Resource4"};
+    game->resourceHolder = popups;
+}
+
+Block& GameFixture::addBlock(const std::string& name, glm::vec3 at, int ressource) {
+    engine::SceneObject& root = scene->CreateObject(name + "Root");
+    root.localPosition = at;
+    engine::SceneObject& object = scene->CreateObject(name, &root);
+    object.tag = "Block";
+    object.AddComponent<engine::BoxCollider>();
+    object.AddComponent<engine::Animator>(blockAnimation());
+    Block& block = object.AddComponent<Block>();
+    block.Ressource = ressource;
+    block.currentRessource = ressource;
+    return block;
+}
+
+engine::SceneObject& GameFixture::addHazard(const std::string& name, glm::vec3 at) {
+    engine::SceneObject& object = scene->CreateObject(name);
+    object.tag = "Weapon";
+    object.localPosition = at;
+    object.AddComponent<engine::BoxCollider>();
+    return object;
+}
+
+glm::vec2 GameFixture::screenPointOf(glm::vec3 world) const {
+    return glm::vec2(camera->WorldToScreenPoint(world, input.screenSize()));
+}
+
+glm::vec2 GameFixture::screenPointOf(const Block& block) const {
+    return screenPointOf(block.object().position());
+}
+
+void GameFixture::hold(glm::vec2 at, int frameCount) {
+    pointerHeld_ = true;
+    pointerAt_ = at;
+    wait(frameCount * static_cast<double>(FrameSeconds));
+}
+
+void GameFixture::lift(int frameCount) {
+    pointerHeld_ = false;
+    wait(frameCount * static_cast<double>(FrameSeconds));
+}
+
+void GameFixture::wait(double seconds) {
+    const auto frameCount = static_cast<int>(std::lround(seconds / FrameSeconds));
+    for (int i = 0; i < frameCount; ++i) {
+        input.sample(pointerHeld_, pointerAt_, pointerHeld_, pointerAt_);
+        scene->frame(FrameSeconds);
+    }
+}
+
+std::vector<std::string> GameFixture::sounds() const {
+    std::vector<std::string> names;
+    for (const auto& entry : events.entriesOfType("sound")) names.push_back(entry.at("name"));
+    return names;
+}
+
+std::vector<std::string> GameFixture::musicStates() const {
+    std::vector<std::string> states;
+    for (const auto& entry : events.entriesOfType("music")) states.push_back(entry.at("state"));
+    return states;
+}
+
+}  // namespace gametest

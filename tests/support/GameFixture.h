@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Duration.h"
+#include "platform/Application.h"
+#include "platform/Automation.h"
+#include "platform/Clock.h"
+#include "platform/EventLog.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/headless/NullAudioBackend.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace holdfast {
+struct Block;
+struct Menu;
+struct MotorGame;
+
+// Durations read as seconds in test failures.
+inline void PrintTo(Duration duration, std::ostream* out) {
+    *out << duration.totalSeconds() << " s";
+}
+}  // namespace holdfast
+
+namespace gametest {
+
+// A small game scene on headless services: a camera looking down -Z at the playfield (z = 0),
+// the run controller with four extraction pop-ups, the menu with the in-game display and the
+// finger hints, and the audio and game-service components. Every process-wide static is back at
+// its program-start value around each test. Derived fixtures add their objects in SetUp after
+// calling GameFixture::SetUp(), then call start().
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    GameFixture();
+    ~GameFixture() override;
+    void SetUp() override;
+
+    // Scene start: creation and start hooks of everything built so far.
+    void start();
+
+    // Playfield pieces. A block sits under its instance root, tagged "Block", with the block's
+    // state machine; the hazard is a collider tagged "Weapon".
+    holdfast::Block& addBlock(const std::string& name, glm::vec3 at, int ressource = 10);
+    engine::SceneObject& addHazard(const std::string& name, glm::vec3 at);
+
+    // The screen pixel under a point of the playfield, and one that meets nothing.
+    glm::vec2 screenPointOf(glm::vec3 world) const;
+    glm::vec2 screenPointOf(const holdfast::Block& block) const;
+    static glm::vec2 emptyPoint() { return {20.0f, 20.0f}; }
+
+    // Frames of 1/60 s with the finger held at a point, or lifted.
+    void hold(glm::vec2 at, int frameCount = 1);
+    void lift(int frameCount = 1);
+    // Frames with the finger as it is, for about that many seconds of game time.
+    void wait(double seconds);
+
+    // Names of the effects played, in order; the other outside effects of a type.
+    std::vector<std::string> sounds() const;
+    std::vector<std::string> musicStates() const;
+    std::vector<nlohmann::json> eventsOf(const std::string& type) const { return events.entriesOfType(type); }
+
+    engine::Input input;
+    engine::EventLog events;
+    engine::Clock clock;
+    engine::Application application{&events};
+    engine::NullAudioBackend audio;
+    engine::Automation automation;
+    engine::Services services;
+    std::unique_ptr<engine::Scene> scene;
+
+    holdfast::MotorGame* game = nullptr;
+    holdfast::Menu* menu = nullptr;
+    engine::Camera* camera = nullptr;
+    std::vector<engine::SceneObject*> popups;  // the run controller's resourceHolder
+    std::vector<std::string> logLines;
+    std::function<void(std::string_view)> onLog;  // called for each debug line as it is written
+
+private:
+    void buildCamera();
+    void buildMenu();
+    void buildRunController();
+    void resetStatics();
+
+    engine::Log::Sink previousSink_;
+    bool pointerHeld_ = false;
+    glm::vec2 pointerAt_{0.0f};
+};
+
+}  // namespace gametest
