@@ -26,6 +26,7 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
       resources_(options_.assets),
       application_(&events_),
       clock_(options_.now.value_or(defaultStart()), [this] { return scene_.time(); }),
+      advertising_([this] { return scene_.time(); }, &events_, &automation_.ads),
       scene_(services_) {
     events_.setGameTime([this] { return scene_.time(); });
     events_.setKeeping(false);
@@ -40,6 +41,7 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
     services_.audio = &audio_;
     services_.application = &application_;
     services_.automation = &automation_;
+    services_.advertising = &advertising_;
     scene_.setInputStage([this] { pointer_.sampleInto(input_); });
 }
 
@@ -88,6 +90,7 @@ void HeadlessRunner::registerEngineTargets() {
 void HeadlessRunner::frame() {
     scene_.frame(FrameDelta);
     audio_.update(scene_.deltaTime());
+    advertising_.update();
 }
 
 void HeadlessRunner::runFrames(std::int64_t count) {

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLog.h"
 #include "platform/Input.h"
+#include "platform/LocalAdvertisingClient.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -73,6 +74,7 @@ private:
     engine::Application application_;
     engine::Automation automation_;
     engine::Clock clock_;
+    engine::LocalAdvertisingClient advertising_;
     std::unique_ptr<engine::Preferences> preferences_;
     engine::Scene scene_;  // last: it goes first, while every service it uses still exists
 };

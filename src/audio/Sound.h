@@ -2,40 +2,48 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/MusicState.h"
+#include "platform/AudioSource.h"  // the channels are public: other parts switch them on and off
 #include "platform/Component.h"
+#include "platform/Routine.h"
 
 namespace engine {
-class AudioClip;
-class AudioSource;
 class SceneObject;
 struct Services;
 }  // namespace engine
 
 namespace holdfast {
 
-// The audio service: effect channels and the adaptive music, used through static operations so
-// any part plays an effect by clip name. Effects obey Params::sound, music requests Params::music.
-// This form records every request in the event log ("sound" with the clip name, "music" with the
-// state) and keeps the music state; the channels come with the audio service proper.
+// The audio service: seven channels, the effect and music clips by name, and the adaptive music.
+// Everything is static so that any part of the game plays an effect by clip name. Effects obey
+// Params::sound, music requests Params::music. The device reports each clip it starts ("sound");
+// the music reports each variant it starts, with its place in the piece, and each stop ("music").
 struct Sound : engine::ComponentOf<Sound> {
     static constexpr const char* TypeName = "Sound";
+    static constexpr const char* SoundFolder = "Sounds";  // effect clips
+    static constexpr const char* MusicFolder = "Musics";  // "LobbyMusic" and "fc01" to "fc12"
+    static constexpr const char* LobbyClip = "LobbyMusic";
+    // A carried-over place stops this far short of the end of the new variant.
+    static constexpr float EndMargin = 0.1f;
+
+    using Dictionary = std::map<std::string, std::shared_ptr<const engine::AudioClip>>;
 
     static float VolumeMusic;
     static float VolumeSounds;
     static float VolumeSounds2;
-    static std::map<std::string, std::shared_ptr<const engine::AudioClip>> MusicDictionnary;
+    static Dictionary MusicDictionnary;
     static engine::SceneObject* MusicContainer;
     static engine::AudioSource* AS_Music;
     static engine::AudioSource* AS_Music2;
     static bool isSecondaryAS;  // the next run variant goes to AS_Music2
-    static std::map<std::string, std::shared_ptr<const engine::AudioClip>> SoundDictionnary;
-    static engine::SceneObject* SoundContainer;
-    static engine::AudioSource* AS_Sound;   // overlapping one-shots
-    static engine::AudioSource* AS_Sound2;  // one clip at a time, restartable
-    static engine::AudioSource* AS_1;       // pitched one-shots
+    static Dictionary SoundDictionnary;
+    static engine::SceneObject* SoundContainer;  // the object named "FXContainer"
+    static engine::AudioSource* AS_Sound;        // overlapping one-shots
+    static engine::AudioSource* AS_Sound2;       // one clip at a time, restartable
+    static engine::AudioSource* AS_1;            // pitched one-shots
     static engine::AudioSource* AS_2;
     static engine::AudioSource* AS_3;
     static MusicState currentMusic;
@@ -44,13 +52,14 @@ struct Sound : engine::ComponentOf<Sound> {
     static float NeutralTime;  // seconds of one pass of the piece at normal tempo
     static float SlowedTime;
     static float SpeedTime;
-    static float timeModifierSlowed;
-    static float timeModifierSpeed;
+    static float timeModifierSlowed;  // NeutralTime / SlowedTime
+    static float timeModifierSpeed;   // SpeedTime / NeutralTime
 
-    // Takes the scene's services for the static operations.
+    // Builds the channels, loads every clip, starts the music loader and sets Params::soundloaded.
     void OnCreate() override;
 
-    // Effects.
+    // Effects. The name forms fail on an unknown name even with sound off; Play1 to Play3 test the
+    // setting first and leave their channel's pitch alone when it is off.
     static void PlaySound1(const std::string& name);
     static void PlaySound1(const std::shared_ptr<const engine::AudioClip>& clip);
     static void PlaySound2(const std::string& name);
@@ -63,21 +72,35 @@ struct Sound : engine::ComponentOf<Sound> {
     static void Stop1();
     static void Stop2();
     static void Stop3();
+    // Every effect channel; the music plays on.
     static void StopSound();
 
-    // Music.
+    // Music. A run state starts on the other channel at the same place in the piece.
     static void PlayMusic(MusicState musicState);
     static void LobbyMusic();
     static void StopMusic();
+
+    // The music loader: fills MusicDictionnary at once, then waits for the boot object's `loaded`
+    // and starts the lobby piece unless music is off or the first launch is unfinished.
+    engine::Routine LoadAsyncMusic();
+
+    // The "music" section of the automation snapshot.
+    static nlohmann::json snapshot();
 
     // The services the static operations write to (event log); set at creation or by tests.
     static void useServices(engine::Services* services) { services_ = services; }
     // Back to the values at program start (test fixtures).
     static void resetStatics();
 
+    const engine::OperationTable& operations() const override;
+
 private:
-    static void recordEffect(const std::string& name);
-    static void recordMusic(MusicState state);
+    void buildMusicChannels();
+    void buildEffectChannels();
+    void loadClips(const char* folder, Dictionary& into) const;
+    void registerSnapshot();
+
+    static void reportMusic(MusicState state, const engine::AudioSource& channel);
     static engine::Services* services_;
 };
 

@@ -1,17 +1,31 @@
 #include "persistence/Params.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <pugixml.hpp>
 #include <system_error>
 #include <vector>
 
+#include "audio/Sound.h"
+#include "core/ThemeEnum.h"
+#include "localisation/Translate.h"
 #include "persistence/ProfileFileStore.h"
 #include "persistence/ProfileWriter.h"
+#include "platform/AdvertisingClient.h"
+#include "platform/Application.h"
+#include "platform/AudioSource.h"
 #include "platform/Clock.h"
+#include "platform/CloneMap.h"
 #include "platform/EventLog.h"
+#include "platform/Fault.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
 #include "platform/Services.h"
+#include "playfield/BackgroundPart.h"
 
 namespace holdfast {
 
@@ -26,6 +40,18 @@ bool Params::soundloaded = false;
 engine::Services* Params::services_ = nullptr;
 
 namespace {
+
+// Preference keys of the device settings; "Sound" missing marks the first launch.
+constexpr const char* SoundKey = "Sound";
+constexpr const char* MusicKey = "Music";
+constexpr const char* VibrateKey = "Vibrate";
+constexpr const char* LanguageKey = "Language";
+constexpr const char* ConsentKey = "consent";
+
+void enableChannel(engine::AudioSource* channel, bool enabled) {
+    // Channels exist once the audio service is created; before that there is nothing to follow.
+    if (channel != nullptr) channel->enabled = enabled;
+}
 
 engine::Preferences* preferencesOf(engine::Services* services) {
     return services != nullptr ? services->preferences : nullptr;
@@ -125,6 +151,203 @@ std::string Params::GetHash(Sha256& digest, std::istream& stream) {
 
 bool Params::VerifyHash(const std::string& pref, const std::string& file) {
     return Sha256::sameHex(pref, file);
+}
+
+void Params::OnCreate() {
+    Instance = this;
+    useServices(&scene().services());
+    engine::Application* application = services_->application;
+    if (application != nullptr) {
+        application->setTargetFrameRate(TargetFrameRate);
+        application->setSleepTimeout(engine::Application::SleepNever);
+        application->setVSyncCount(VSyncCount);
+    }
+    if (application != nullptr && !application->dataFolder().empty())
+        GMPath = application->dataFolder().string() + ProfileFileName;
+    else
+        engine::Log::line("no data folder: the profile stays in memory");
+    readConfiguration();
+    if (services_->advertising != nullptr) services_->advertising->initialise(gameId, testMode);
+    LoadProfile();
+    loadBackgroundParts();
+    StartCoroutine("oktosound");
+}
+
+void Params::readConfiguration() {
+    const engine::Resources* resources = services_->resources;
+    const std::optional<std::string> text = resources ? resources->loadText(ConfigAsset) : std::nullopt;
+    if (!text) {
+        engine::Log::line(std::string("configuration '") + ConfigAsset +
+                          "' missing: advertising game id unset");
+        return;
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text->data(), text->size());
+    const pugi::xml_node advertising = document.child("config").child("advertising");
+    if (!parsed || !advertising) {
+        engine::Log::line(std::string("configuration '") + ConfigAsset +
+                          "' unreadable: " + (parsed ? "no advertising entry" : parsed.description()));
+        return;
+    }
+    gameId = advertising.attribute("gameId").as_string();
+    testMode = advertising.attribute("testMode").as_bool(false);
+}
+
+void Params::loadBackgroundParts() {
+    BackgroundParts.clear();
+    const engine::Resources* resources = services_->resources;
+    for (const std::string_view world : ThemeNames) {
+        const std::string name(world);
+        BackgroundParts[name] = resources ? resources->loadAll<BackgroundPart>(BackgroundFolder + name)
+                                          : std::vector<BackgroundPart*>{};
+    }
+}
+
+engine::Routine Params::oktosound() {
+    while (!soundloaded) co_await engine::NextFrame{};
+    LoadPrefs();
+}
+
+engine::Preferences* Params::preferences() {
+    return preferencesOf(services_);
+}
+
+void Params::flushPreferences() {
+    if (engine::Preferences* store = preferences()) store->Flush();
+}
+
+void Params::LoadPrefs() {
+    engine::Preferences* store = preferences();
+    if (store != nullptr && store->HasKey(SoundKey)) {
+        language = usableLanguage(store->GetString(LanguageKey, ""));
+        sound = store->GetInt(SoundKey, 0) == 1;
+        music = store->GetInt(MusicKey, 0) == 1;
+        vibrate = store->GetInt(VibrateKey, 0) == 1;
+        // Both find their value unchanged: no key is written, the channels follow, the store is flushed.
+        ChangeSound(sound);
+        ChangeVibrate(vibrate);
+    } else {
+        const std::string deviceLanguage = AppLanguage();
+        if (store != nullptr) {
+            store->SetInt(MusicKey, 1);
+            store->SetInt(SoundKey, 1);
+            store->SetInt(VibrateKey, 1);
+            store->SetString(LanguageKey, deviceLanguage);
+        }
+        music = sound = vibrate = true;
+        language = deviceLanguage;
+        flushPreferences();
+    }
+    loaded = true;
+}
+
+std::string Params::usableLanguage(const std::string& code) const {
+    // The resource loader refuses paths that leave the asset folder, so any stored text is safe to try.
+    const engine::Resources* resources = services_ != nullptr ? services_->resources : nullptr;
+    if (code.empty() || (resources != nullptr && !resources->loadText(Translate::TableFolder + code))) {
+        engine::Log::line("stored language '" + code + "' has no text table; using " + DefaultLanguage);
+        return DefaultLanguage;
+    }
+    return code;
+}
+
+std::string Params::AppLanguage() {
+    const engine::Application* application = services_ != nullptr ? services_->application : nullptr;
+    std::string code = application != nullptr ? application->systemLanguage() : std::string();
+    // "fr", "fr-CA", "FR_fr" all name French.
+    code = code.substr(0, code.find_first_of("-_"));
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (code == "fr" || code == "it") return code;
+    return DefaultLanguage;
+}
+
+void Params::ChangeSound(bool isone) {
+    engine::Preferences* store = preferences();
+    if (isone != sound && store != nullptr) store->SetInt(SoundKey, isone ? 1 : 0);
+    sound = isone;
+    enableChannel(Sound::AS_Sound, isone);
+    enableChannel(Sound::AS_Sound2, isone);
+    flushPreferences();
+}
+
+engine::Routine Params::ChangeMusic(bool isone) {
+    engine::Preferences* store = preferences();
+    if (isone != music && store != nullptr) store->SetInt(MusicKey, isone ? 1 : 0);
+    music = isone;
+    enableChannel(Sound::AS_Music, isone);
+    enableChannel(Sound::AS_Music2, isone);
+    co_await engine::NextFrame{};
+    // With music already off, asking for none changes nothing: the disabled channels are the silence.
+    Sound::PlayMusic(isone ? MusicState::Lobby : MusicState::None);
+    flushPreferences();
+}
+
+void Params::ChangeVibrate(bool isone) {
+    engine::Preferences* store = preferences();
+    if (isone != vibrate && store != nullptr) store->SetInt(VibrateKey, isone ? 1 : 0);
+    vibrate = isone;
+    flushPreferences();
+}
+
+engine::Routine Params::Vibration() {
+    if (!vibrate) co_return;
+    engine::Application* application = services_ != nullptr ? services_->application : nullptr;
+    for (float elapsed = 0.0f; elapsed < 1.0f; elapsed += 0.5f) {
+        if (application != nullptr) application->Vibrate();
+        co_await engine::WaitForSeconds{0.5f};
+    }
+}
+
+void Params::SelectFinger(int i) {
+    profile.Finger = i;
+    SaveProfile();
+}
+
+engine::SceneObject* Params::getFinger() {
+    const std::int32_t finger = profile.Finger;
+    if (finger < 0 || static_cast<std::size_t>(finger) >= Fingers.size())
+        throw engine::Fault("finger " + std::to_string(finger) + " is not one of the " +
+                            std::to_string(Fingers.size()) + " finger pictures");
+    return Fingers[static_cast<std::size_t>(finger)];
+}
+
+void Params::PrivacyPolicyChanged(bool isOn) {
+    profile.hasAcceptedPrivacyPolicy = isOn;
+    const char* consent = isOn ? "true" : "false";
+    gdprMetaData.Set(ConsentKey, consent);
+    privacyMetaData.Set(ConsentKey, consent);
+    if (engine::AdvertisingClient* advertising = services_ != nullptr ? services_->advertising : nullptr) {
+        advertising->setMetaData(gdprMetaData);
+        advertising->setMetaData(privacyMetaData);
+    }
+    engine::Log::line(std::string("PrivacyPolicy = ") + (isOn ? "True" : "False"));
+    SaveProfile();
+}
+
+const engine::OperationTable& Params::operations() const {
+    static const engine::OperationTable table = [] {
+        engine::OperationTable named = engine::OperationsOf<Params>()
+                                           .op("LoadProfile", &Params::LoadProfile)
+                                           .op("LoadPrefs", &Params::LoadPrefs)
+                                           .op("AppLanguage", &Params::AppLanguage)
+                                           .op("ChangeSound", &Params::ChangeSound)
+                                           .op("ChangeVibrate", &Params::ChangeVibrate)
+                                           .op("SelectFinger", &Params::SelectFinger)
+                                           .op("getFinger", &Params::getFinger)
+                                           .op("PrivacyPolicyChanged", &Params::PrivacyPolicyChanged)
+                                           .routine("oktosound", &Params::oktosound)
+                                           .routine("ChangeMusic", &Params::ChangeMusic)
+                                           .routine("Vibration", &Params::Vibration);
+        named.addOperation("SaveProfile", [](engine::Component&, const engine::Argument&) { SaveProfile(); });
+        return named;
+    }();
+    return table;
+}
+
+void Params::remap(const engine::CloneMap& map) {
+    for (engine::SceneObject*& finger : Fingers) finger = map.map(finger);
+    for (auto& [world, parts] : BackgroundParts)
+        for (BackgroundPart*& part : parts) part = map.map(part);
 }
 
 void Params::resetStatics() {

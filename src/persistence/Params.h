@@ -1,26 +1,48 @@
 #pragma once
 
 #include <istream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "persistence/Profile.h"
 #include "persistence/ProfileReader.h"
 #include "persistence/Sha256.h"
+#include "platform/AdvertisingClient.h"
 #include "platform/Component.h"
+#include "platform/Routine.h"
 
 namespace engine {
+class Preferences;
+class SceneObject;
 struct Services;
-}
+}  // namespace engine
 
 namespace holdfast {
 
+struct BackgroundPart;
+
 // The boot object and the process-wide settings every part of the game reads: the live profile,
 // the language, the sound, music and vibration flags. It also keeps the profile file in step with
-// the live profile. Its boot steps come with the boot sequence.
+// the live profile, and the device settings in step with the preference store.
+//
+// Start-up order. The scene creates this object before every other one, so its creation steps
+// run first: frame pacing, the profile path, the advertising client, the profile, the background
+// templates, then the routine "oktosound". That routine waits, frame by frame, for the audio
+// service to set soundloaded (at the end of its own creation) and then applies the stored
+// preferences and sets `loaded`; the audio service's music loader waits for `loaded` in turn.
 struct Params : engine::ComponentOf<Params> {
     static constexpr const char* TypeName = "Params";
     // Appended to the data folder to give GMPath.
     static constexpr const char* ProfileFileName = "/gamesave.save";
+    // The configuration asset: the advertising game identifier and test flag, the web pages.
+    static constexpr const char* ConfigAsset = "content/config";
+    static constexpr const char* BackgroundFolder = "Background/";
+    // Frame pacing fixed at boot: as fast as the device goes, never waiting for the display.
+    static constexpr int TargetFrameRate = 800;
+    static constexpr int VSyncCount = 0;
+    // The language of a device in any other language, and of a stored code without a text table.
+    static constexpr const char* DefaultLanguage = "en";
 
     static std::string GMPath;    // the profile file; empty until boot
     static Params* Instance;      // the boot object, once created
@@ -41,14 +63,58 @@ struct Params : engine::ComponentOf<Params> {
     // The stored and the computed digest are the same, whatever the letter case.
     static bool VerifyHash(const std::string& pref, const std::string& file);
 
+    // Boot: frame pacing, profile path, advertising client, profile, background templates and
+    // the routine "oktosound", in that order.
+    void OnCreate() override;
+    // Waits for the audio service, then applies the stored preferences.
+    engine::Routine oktosound();
+
+    // Applies the stored settings and language, or writes the first launch's; then `loaded`.
+    void LoadPrefs();
+    // The device language as a text code: "fr", "it", or "en" for every other language.
+    std::string AppLanguage();
+    // Effects on or off: stored if changed, the two effect channels follow, the store is flushed.
+    void ChangeSound(bool isone);
+    // Music on or off: stored if changed, the music channels follow; next frame the lobby piece is
+    // asked for (or none) and the store is flushed.
+    engine::Routine ChangeMusic(bool isone);
+    // Vibration on or off: stored if changed, the store is flushed.
+    void ChangeVibrate(bool isone);
+    // Two pulses half a second apart, if vibration is on.
+    engine::Routine Vibration();
+    // The finger picture the player chose, saved at once.
+    void SelectFinger(int i);
+    // The finger picture of the profile's choice; a choice outside Fingers is a fault.
+    engine::SceneObject* getFinger();
+    // The player's consent: kept in the profile, handed to the advertising client, saved.
+    void PrivacyPolicyChanged(bool isOn);
+
     // The outside services the static operations use (preferences, event log, clock); set at boot.
     static void useServices(engine::Services* services) { services_ = services; }
     // Puts every static back to its value at program start (test fixtures).
     static void resetStatics();
 
+    const engine::OperationTable& operations() const override;
+    void remap(const engine::CloneMap& map) override;
+
+    std::string gameId;       // the advertising game identifier, from the configuration
+    bool testMode = false;    // handed to the advertising client, from the configuration
     ProfileReader formatter;  // reads the profile file
+    engine::AdvertisingClient::MetaData gdprMetaData{"gdpr"};
+    engine::AdvertisingClient::MetaData privacyMetaData{"privacy"};
+    bool loaded = false;  // the stored preferences are applied; the music loader waits for it
+    // Background tile templates per world, by the world's name.
+    std::map<std::string, std::vector<BackgroundPart*>> BackgroundParts;
+    std::vector<engine::SceneObject*> Fingers;  // finger pictures, by profile Finger; from the scene
 
 private:
+    void readConfiguration();
+    void loadBackgroundParts();
+    // The stored language, or DefaultLanguage when it is empty or has no text table.
+    std::string usableLanguage(const std::string& code) const;
+    static engine::Preferences* preferences();
+    static void flushPreferences();
+
     static engine::Services* services_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/GameClips.h"
 #include "audio/Sound.h"
 #include "core/DateTime.h"
 #include "gameplay/MotorGame.h"
@@ -65,6 +66,9 @@ GameFixture::GameFixture()
     services.clock = &clock;
     services.application = &application;
     services.audio = &audio;
+    services.resources = &resources;
+    audio.setEventLog(&events);
+    audiotest::addSilentGameClips(resources);
     services.automation = &automation;
     scene = std::make_unique<engine::Scene>(services);
     events.setGameTime([this] { return scene->time(); });

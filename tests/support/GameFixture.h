@@ -19,6 +19,7 @@
 #include "platform/EventLog.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/headless/NullAudioBackend.h"
@@ -82,6 +83,7 @@ protected:
     engine::Clock clock;
     engine::Application application{&events};
     engine::NullAudioBackend audio;
+    engine::Resources resources{"in-memory-clips"};  // silent stand-ins for every clip the game plays
     engine::Automation automation;
     engine::Services services;
     std::unique_ptr<engine::Scene> scene;

@@ -15,6 +15,7 @@
 
 #include "platform/TempFolder.h"
 #include "platform/sdl/OpenAlBackend.h"
+#include "platform/sdl/RecordedWav.h"
 #include "platform/sdl/Tone.h"
 
 namespace {
@@ -48,31 +49,6 @@ TEST(OpenAlWaveRecording, SettingsNameTheFileByItsFullPath) {
     const std::string expected = "file = " + std::filesystem::absolute("played.wav").string() + "\n";
     EXPECT_NE(settings->find(expected), std::string::npos) << *settings;
     EXPECT_NE(settings->find("drivers = wave\n"), std::string::npos) << *settings;
-}
-
-// The samples of the "data" chunk of a 16-bit WAV file; nothing if there is none.
-std::optional<std::vector<std::int16_t>> wavSamples(const std::string& bytes) {
-    const auto u32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-        return v;
-    };
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-        return std::nullopt;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::uint32_t size = u32(at + 4);
-        if (size > bytes.size() - at - 8) return std::nullopt;
-        if (bytes.compare(at, 4, "data") == 0) {
-            std::vector<std::int16_t> samples(size / 2);
-            for (std::size_t i = 0; i < samples.size(); ++i)
-                samples[i] =
-                    static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at + 8 + 2 * i]) |
-                                              (static_cast<std::uint8_t>(bytes[at + 9 + 2 * i]) << 8));
-            return samples;
-        }
-        at += 8 + size + size % 2;
-    }
-    return std::nullopt;
 }
 
 // Runs in a process of its own: plays a tone on the default device, which the settings made a file.
@@ -114,7 +90,7 @@ TEST(OpenAlWaveRecording, RecordsWhatThePlayedClipSounded) {
     unsetenv(RecordingVariable);
 
     ASSERT_TRUE(std::filesystem::exists(wav));
-    const auto samples = wavSamples(enginetest::TempFolder::read(wav));
+    const auto samples = enginetest::wavSamples(enginetest::TempFolder::read(wav));
     ASSERT_TRUE(samples) << "no sample data in the recording";
     EXPECT_GT(enginetest::rms(*samples, 32768.0), 0.05);
 }

@@ -1,0 +1,45 @@
+#include "platform/sdl/AudioBackendFactory.h"
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/headless/NullAudioBackend.h"
+#include "platform/sdl/OpenAlBackend.h"
+#include "platform/sdl/OpenAlWaveRecording.h"
+
+namespace engine {
+
+namespace {
+
+AudioOutput silent(std::optional<std::string> error = std::nullopt) {
+    return {std::make_unique<NullAudioBackend>(), false, std::move(error)};
+}
+
+}  // namespace
+
+AudioOutput makeAudioBackend(const AudioOutputOptions& options) {
+    if (!options.device && !options.record) return silent();
+    if (options.record) {
+        if (auto error = OpenAlWaveRecording::configure(*options.record)) return silent(std::move(error));
+    }
+    auto opened = OpenAlBackend::open(options.record ? std::string() : options.deviceName);
+    if (opened) return {std::move(opened.backend), true, std::nullopt};
+    if (options.record) return silent("cannot record the game's sound: " + opened.error);
+    Log::line("audio: no sound device (" + opened.error + "); the game plays silently");
+    return silent();
+}
+
+std::size_t preloadClips(AudioBackend& backend, Resources& resources,
+                         const std::vector<std::string>& folders) {
+    auto* mixer = dynamic_cast<OpenAlBackend*>(&backend);
+    std::size_t count = 0;
+    for (const std::string& folder : folders) {
+        for (const auto& clip : resources.loadAllClips(folder)) {
+            if (mixer && !mixer->preload(clip))
+                Log::line("audio: the mixer cannot hold " + folder + "/" + clip->name());
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace engine

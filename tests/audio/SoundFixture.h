@@ -1,0 +1,91 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "audio/GameClips.h"
+#include "audio/Sound.h"
+#include "persistence/Params.h"
+#include "platform/AudioSource.h"
+#include "platform/Automation.h"
+#include "platform/EventLog.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/headless/NullAudioBackend.h"
+
+namespace audiotest {
+
+// The audio service alone on the null backend, stepped as the headless loop steps it, with silent
+// stand-ins for every clip. Tests add clips before boot(); the boot object is a bare Params that
+// the test points Params::Instance at when it wants one.
+class SoundFixture : public ::testing::Test {
+protected:
+    static constexpr float FrameSeconds = 0.02f;
+
+    SoundFixture() {
+        audio.setEventLog(&events);
+        events.setGameTime([this] { return scene.time(); });
+        services.events = &events;
+        services.audio = &audio;
+        services.resources = &resources;
+        services.automation = &automation;
+        addSilentGameClips(resources);
+    }
+    ~SoundFixture() override {
+        engine::Log::setSink(previousSink_);
+        resetStatics();
+    }
+    void SetUp() override {
+        resetStatics();
+        previousSink_ = engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
+    }
+
+    // Creates the audio service and begins the scene.
+    void boot() {
+        scene.CreateObject("Audio").AddComponent<holdfast::Sound>();
+        scene.begin();
+    }
+    // Frames of FrameSeconds for about that long, the backend following each one.
+    void run(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-6; t += FrameSeconds) {
+            scene.frame(FrameSeconds);
+            audio.update(scene.deltaTime());
+        }
+    }
+
+    const engine::NullAudioBackend::VoiceState& voiceOf(const engine::AudioSource* channel) const {
+        const auto* state = audio.find(channel->voice());
+        if (state == nullptr) throw std::logic_error("the channel has never played");
+        return *state;
+    }
+    std::vector<std::string> soundsPlayed() const {
+        std::vector<std::string> names;
+        for (const auto& entry : events.entriesOfType("sound")) names.push_back(entry.at("name"));
+        return names;
+    }
+    std::vector<nlohmann::json> musicEvents() const { return events.entriesOfType("music"); }
+    nlohmann::json musicSection() const { return automation.snapshot.build().at("music"); }
+
+    engine::EventLog events;
+    engine::NullAudioBackend audio;  // outlives the scene
+    engine::Resources resources{"in-memory-clips"};
+    engine::Automation automation;
+    engine::Services services;
+    engine::Scene scene{services};
+    holdfast::Params bootObject;  // stands for the boot object; its boot steps do not run
+    std::vector<std::string> logLines;
+
+private:
+    static void resetStatics() {
+        holdfast::Sound::resetStatics();
+        holdfast::Params::resetStatics();
+    }
+    engine::Log::Sink previousSink_;
+};
+
+}  // namespace audiotest
