@@ -165,6 +165,9 @@ void Sound::buildMusicChannels() {
     AS_Music2 = &addChannel(*MusicContainer, VolumeMusic);
     AS_Music->setLoop(true);
     AS_Music2->setLoop(true);
+    // Music switches are reported as "music" events; the clips are not effects.
+    AS_Music->setReportsPlays(false);
+    AS_Music2->setReportsPlays(false);
 }
 
 void Sound::buildEffectChannels() {

@@ -5,8 +5,16 @@
 
 namespace engine {
 
-void AudioBackend::reportPlayed(const AudioClip& clip) const {
-    if (events_) events_->emit("sound", {{"name", clip.name()}});
+void AudioBackend::setReportsPlays(Voice voice, bool reports) {
+    if (reports) {
+        quietVoices_.erase(voice);
+    } else {
+        quietVoices_.insert(voice);
+    }
+}
+
+void AudioBackend::reportPlayed(Voice voice, const AudioClip& clip) const {
+    if (events_ && !quietVoices_.contains(voice)) events_->emit("sound", {{"name", clip.name()}});
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 namespace engine {
 
@@ -59,13 +60,16 @@ public:
 
     // Where "sound" events go (null: nowhere).
     void setEventLog(EventLog* events) { events_ = events; }
+    // Music channels report their own switches, so their clips stay out of the "sound" events.
+    void setReportsPlays(Voice voice, bool reports);
 
 protected:
-    // Every backend calls this when a clip really starts: it writes the "sound" event.
-    void reportPlayed(const AudioClip& clip) const;
+    // Every backend calls this when a clip really starts on a voice: it writes the "sound" event.
+    void reportPlayed(Voice voice, const AudioClip& clip) const;
 
 private:
     EventLog* events_ = nullptr;
+    std::unordered_set<Voice> quietVoices_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ AudioSource::AudioSource(const AudioSource& other)
       volume_(other.volume_),
       pitch_(other.pitch_),
       loop_(other.loop_),
+      reportsPlays_(other.reportsPlays_),
       cue_(other.cue_) {}
 
 AudioSource::~AudioSource() {
@@ -28,6 +29,7 @@ AudioBackend::Voice AudioSource::ensureVoice() {
     backend_->setGain(voice_, volume_);
     backend_->setPitch(voice_, pitch_);
     backend_->setLoop(voice_, loop_);
+    backend_->setReportsPlays(voice_, reportsPlays_);
     paused_ = false;
     return voice_;
 }
@@ -112,6 +114,11 @@ bool AudioSource::isPlaying() const {
 
 std::size_t AudioSource::oneShotCount() const {
     return voice_ == AudioBackend::NoVoice ? 0 : backend_->oneShotCount(voice_);
+}
+
+void AudioSource::setReportsPlays(bool reports) {
+    reportsPlays_ = reports;
+    if (backend_ && voice_ != AudioBackend::NoVoice) backend_->setReportsPlays(voice_, reports);
 }
 
 }  // namespace engine

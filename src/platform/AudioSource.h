@@ -32,6 +32,8 @@ public:
     void setPitch(float pitch);  // clamped to 0..MaxPitch
     bool loop() const { return loop_; }
     void setLoop(bool loop);
+    // Whether clips started here appear as "sound" events (music channels report their own way).
+    void setReportsPlays(bool reports);
 
     // Plays the clip: from the start if it was playing, else from the position setTime left.
     void Play();
@@ -66,6 +68,7 @@ private:
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool loop_ = false;
+    bool reportsPlays_ = true;
     float cue_ = 0.0f;  // where the next Play starts when the clip is not playing
     AudioBackend* backend_ = nullptr;
     AudioBackend::Voice voice_ = AudioBackend::NoVoice;

@@ -236,6 +236,15 @@ TEST_F(AdaptiveMusicTest, OnlyMusicThatReallyStartsIsReported) {
     EXPECT_TRUE(soundsPlayed().empty());
 }
 
+TEST_F(AdaptiveMusicTest, MusicSwitchesAreMusicEventsNotSoundEvents) {
+    Sound::LobbyMusic();
+    Sound::PlayMusic(MusicState::Neutral);
+    EXPECT_EQ(musicEvents().size(), 2u);
+    EXPECT_TRUE(soundsPlayed().empty());
+    Sound::PlaySound1(std::string("pop"));
+    EXPECT_EQ(soundsPlayed().size(), 1u);
+}
+
 TEST_F(AdaptiveMusicTest, TheSnapshotShowsTheStateAndBothChannels) {
     playAt(MusicState::Neutral, 3.0f);
     Sound::PlayMusic(MusicState::Slowed);

@@ -33,7 +33,7 @@ void NullAudioBackend::play(Voice voice, std::shared_ptr<const AudioClip> clip, 
     state->clip = std::move(clip);
     state->playing = true;
     state->position = std::clamp(from, 0.0, static_cast<double>(state->clip->length()));
-    reportPlayed(*state->clip);
+    reportPlayed(voice, *state->clip);
 }
 
 void NullAudioBackend::stop(Voice voice) {
@@ -76,7 +76,7 @@ void NullAudioBackend::resume(Voice voice) {
 void NullAudioBackend::playOneShot(Voice voice, std::shared_ptr<const AudioClip> clip, float volumeScale) {
     VoiceState* state = findMutable(voice);
     if (!state || !clip) return;
-    reportPlayed(*clip);
+    reportPlayed(voice, *clip);
     state->oneShots.push_back(OneShot{std::move(clip), volumeScale, 0.0});
 }
 

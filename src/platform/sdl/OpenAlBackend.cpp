@@ -143,7 +143,7 @@ void OpenAlBackend::play(Voice voice, std::shared_ptr<const AudioClip> clip, dou
     const auto buffer = buffers_.bufferFor(clip);
     detach(state->source);
     state->clip = std::move(clip);
-    reportPlayed(*state->clip);
+    reportPlayed(voice, *state->clip);
     if (buffer == OpenAlBufferCache::NoBuffer) return;  // nothing the mixer can sound
     alSourcei(state->source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(state->source, AL_LOOPING, state->loop ? AL_TRUE : AL_FALSE);
@@ -223,7 +223,7 @@ void OpenAlBackend::applyHold(Voice voice, const VoiceState& state) {
 void OpenAlBackend::playOneShot(Voice voice, std::shared_ptr<const AudioClip> clip, float volumeScale) {
     const VoiceState* state = find(voice);
     if (!state || !clip) return;
-    reportPlayed(*clip);
+    reportPlayed(voice, *clip);
     const auto buffer = buffers_.bufferFor(clip);
     if (buffer == OpenAlBufferCache::NoBuffer || oneShots_.empty()) return;
     OneShotSlot& slot = claimSlot();
