@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
-#include <glm/vec3.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <numbers>
 #include <vector>
 
@@ -16,7 +16,9 @@ namespace engine {
 namespace {
 
 // Signed distances (negative inside) in picture units, p from -1 to 1.
-float circleDistance(glm::vec2 p, glm::vec2 centre, float radius) { return glm::length(p - centre) - radius; }
+float circleDistance(glm::vec2 p, glm::vec2 centre, float radius) {
+    return glm::length(p - centre) - radius;
+}
 
 float boxDistance(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
     const glm::vec2 q = glm::abs(p - centre) - (half - glm::vec2(radius));
@@ -36,7 +38,8 @@ float polygonDistance(glm::vec2 p, const std::vector<glm::vec2>& points) {
         const glm::vec2 a = points[j];
         const glm::vec2 b = points[i];
         nearest = std::min(nearest, segmentDistance(p, a, b));
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside ? -nearest : nearest;
 }
@@ -123,10 +126,10 @@ Picture BuiltInPictures::roundedRect() {
 Picture BuiltInPictures::coin() {
     return paint([](glm::vec2 p, float pixel) {
         Layers layers(p, pixel);
-        layers.paint(circleDistance(p, {0, 0}, 0.97f), 0.78f);              // edge
-        layers.paint(circleDistance(p, {0, 0.03f}, 0.86f), 1.0f);           // face, lit from above
+        layers.paint(circleDistance(p, {0, 0}, 0.97f), 0.78f);                   // edge
+        layers.paint(circleDistance(p, {0, 0.03f}, 0.86f), 1.0f);                // face, lit from above
         layers.paint(std::abs(circleDistance(p, {0, 0}, 0.66f)) - 0.04f, 0.8f);  // raised ring
-        layers.paint(boxDistance(p, {0, 0}, {0.11f, 0.38f}, 0.1f), 0.8f);   // the mark in the middle
+        layers.paint(boxDistance(p, {0, 0}, {0.11f, 0.38f}, 0.1f), 0.8f);        // the mark in the middle
         return layers.color();
     });
 }
@@ -153,12 +156,12 @@ Picture BuiltInPictures::lock() {
     return paint([](glm::vec2 p, float pixel) {
         Layers layers(p, pixel);
         const glm::vec2 q = p - glm::vec2(0.0f, 0.2f);
-        const float shackle = q.y > 0.0f ? std::abs(glm::length(q) - 0.45f) - 0.09f
-                                         : std::abs(std::abs(q.x) - 0.45f) - 0.09f;
+        const float shackle =
+            q.y > 0.0f ? std::abs(glm::length(q) - 0.45f) - 0.09f : std::abs(std::abs(q.x) - 0.45f) - 0.09f;
         layers.paint(shackle, 0.85f);
         layers.paint(boxDistance(p, {0, -0.4f}, {0.75f, 0.55f}, 0.14f), 1.0f);
-        const float keyhole = std::min(circleDistance(p, {0, -0.3f}, 0.14f),
-                                       boxDistance(p, {0, -0.5f}, {0.06f, 0.2f}, 0.04f));
+        const float keyhole =
+            std::min(circleDistance(p, {0, -0.3f}, 0.14f), boxDistance(p, {0, -0.5f}, {0.06f, 0.2f}, 0.04f));
         layers.paint(keyhole, 0.35f);
         return layers.color();
     });

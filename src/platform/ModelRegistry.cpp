@@ -30,8 +30,8 @@ bool ModelRegistry::add(const std::string& name, std::span<const Part> parts) {
     Mesh mesh;
     for (const Part& part : parts) {
         if (part.shape == MeshRenderer::Shape::Model) return false;
-        const glm::mat4 placement = glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(part.rotation) *
-                                    glm::scale(glm::mat4(1.0f), part.scale);
+        const glm::mat4 placement = glm::translate(glm::mat4(1.0f), part.position) *
+                                    glm::mat4_cast(part.rotation) * glm::scale(glm::mat4(1.0f), part.scale);
         mesh.append(PrimitiveMesh::build(part.shape, part.cornerRadius), placement, part.color);
     }
     return add(name, std::move(mesh));

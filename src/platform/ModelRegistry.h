@@ -32,7 +32,8 @@ public:
 
     // A model from loose triangles: three positions and three normals per triangle. Faces are turned
     // to agree with their normals. False, and nothing registered, when the counts do not match up.
-    bool add(const std::string& name, std::span<const glm::vec3> positions, std::span<const glm::vec3> normals);
+    bool add(const std::string& name, std::span<const glm::vec3> positions,
+             std::span<const glm::vec3> normals);
     // A model from primitive parts (a Model part is not allowed: false, nothing registered).
     bool add(const std::string& name, std::span<const Part> parts);
     // A finished mesh; false, nothing registered, when it is not well formed.

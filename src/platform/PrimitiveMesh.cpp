@@ -19,8 +19,9 @@ struct Face {
 };
 
 constexpr Face BoxFaces[] = {
-    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
 };
 
 void addQuad(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -28,7 +29,9 @@ void addQuad(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std:
 }
 
 // Around the ring at angle a, turning so that quads listed low-to-high wind counter-clockwise outside.
-glm::vec3 ringDirection(float angle) { return {std::cos(angle), 0.0f, -std::sin(angle)}; }
+glm::vec3 ringDirection(float angle) {
+    return {std::cos(angle), 0.0f, -std::sin(angle)};
+}
 
 // Grid coordinates along one axis of a rounded box face: flat in the middle, and towards each edge
 // steps whose projection onto the rounding covers equal angles.
@@ -72,7 +75,8 @@ Mesh PrimitiveMesh::box() {
     for (const Face& face : BoxFaces) {
         const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
         const glm::vec3 centre = face.normal * Half;
-        for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+        for (const glm::vec2 corner :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
             mesh.vertices.push_back({centre + (face.u * corner.x + face.v * corner.y) * Half, face.normal});
         addQuad(mesh, first, first + 1, first + 2, first + 3);
     }

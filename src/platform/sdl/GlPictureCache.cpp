@@ -1,0 +1,33 @@
+#include "platform/sdl/GlPictureCache.h"
+
+#include "platform/Log.h"
+#include "platform/Picture.h"
+#include "platform/PictureRegistry.h"
+
+namespace engine {
+
+const GlTexture* GlPictureCache::find(std::string_view name, const PictureRegistry* pictures) {
+    std::shared_ptr<const Picture> source = pictures ? pictures->find(name) : nullptr;
+    if (!source) {
+        if (!reportedMissing_.contains(name)) {
+            reportedMissing_.emplace(name);
+            Log::line("renderer: no picture named '" + std::string(name) + "'");
+        }
+        return nullptr;
+    }
+    auto it = entries_.find(name);
+    if (it == entries_.end()) it = entries_.emplace(std::string(name), Entry{}).first;
+    Entry& entry = it->second;
+    if (entry.source.lock() != source) {
+        entry.texture =
+            std::make_unique<GlTexture>(source->width(), source->height(), source->pixels().data());
+        entry.source = source;
+    }
+    return entry.texture.get();
+}
+
+void GlPictureCache::prepare(const PictureRegistry& pictures) {
+    for (const std::string& name : pictures.names()) find(name, &pictures);
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "platform/sdl/GlTextPainter.h"
+
+#include <cmath>
+#include <glm/vec3.hpp>
+
+#include "platform/Label.h"
+#include "platform/RichText.h"
+#include "platform/Text.h"
+#include "platform/sdl/FontLibrary.h"
+
+namespace engine {
+
+namespace {
+// Labels are parsed with this face colour: no colour tag can produce it (tags give whole 1/255 steps
+// or named colours), so a run in it is untagged and follows the label's face colour when drawn.
+constexpr glm::vec4 FaceMarker{0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f, 1.0f};
+
+bool isFaceMarker(const glm::vec4& color) {
+    return color.r == FaceMarker.r && color.g == FaceMarker.g && color.b == FaceMarker.b;
+}
+}  // namespace
+
+GlTextPainter::GlTextPainter(FontLibrary& fonts) : fonts_(fonts), glyphs_(fonts) {}
+
+void GlTextPainter::draw(const Label& label, const Rect& rect, float unitScale, GlUiBatch& batch) {
+    if (label.text.empty()) return;
+    const Cached& cached =
+        layoutFor(&label, label.text, true, label.fontSize, unitScale, rect.size(), label.alignment);
+    emit(cached, rect, label.faceColor, batch);
+}
+
+void GlTextPainter::draw(const Text& text, const Rect& rect, float unitScale, GlUiBatch& batch) {
+    if (text.text.empty()) return;
+    const Cached& cached =
+        layoutFor(&text, text.text, false, text.fontSize, unitScale, rect.size(), text.alignment);
+    emit(cached, rect, text.color, batch);
+}
+
+GlTextPainter::Cached& GlTextPainter::layoutFor(const void* widget, const std::string& text, bool rich,
+                                                float fontSize, float unitScale, glm::vec2 box,
+                                                TextAlignment alignment) {
+    Cached& cached = layouts_[widget];
+    if (!cached.matches(text, rich, fontSize, unitScale, box, alignment)) {
+        cached.source = text;
+        cached.rich = rich;
+        cached.fontSize = fontSize;
+        cached.unitScale = unitScale;
+        cached.box = box;
+        cached.alignment = alignment;
+        rebuild(cached);
+    }
+    cached.lastFrame = frame_ + 1;
+    return cached;
+}
+
+void GlTextPainter::rebuild(Cached& cached) {
+    std::vector<RichText::Run> parsed;
+    if (cached.rich)
+        parsed = RichText::parse(cached.source, {cached.fontSize, FaceMarker});
+    else
+        parsed.push_back({cached.source, {cached.fontSize, FaceMarker}});
+    std::vector<TextLayout::Run> runs;
+    runs.reserve(parsed.size());
+    for (const RichText::Run& run : parsed)
+        runs.push_back(
+            {run.text, run.style.size * cached.unitScale, run.style.color, isFaceMarker(run.style.color)});
+    cached.layout = TextLayout::build(runs, cached.box, cached.alignment, fonts_);
+    cached.textures.clear();
+    for (const TextLayout::Piece& piece : cached.layout.pieces)
+        cached.textures.push_back(glyphs_.find(piece.text, piece.fontPixels));
+}
+
+void GlTextPainter::emit(const Cached& cached, const Rect& rect, const glm::vec4& faceColor,
+                         GlUiBatch& batch) const {
+    const glm::vec2 topLeft(rect.min.x, rect.max.y);
+    for (std::size_t i = 0; i < cached.layout.pieces.size(); ++i) {
+        const auto& texture = cached.textures[i];
+        if (!texture) continue;
+        const TextLayout::Piece& piece = cached.layout.pieces[i];
+        const glm::vec2 size = glm::vec2(texture->size()) * piece.scale;
+        // Whole pixels for the corner, so that unscaled text stays sharp.
+        const glm::vec2 corner(std::round(topLeft.x + piece.position.x),
+                               std::round(topLeft.y - piece.position.y));
+        GlUiBatch::Quad quad;
+        quad.corner0 = {corner.x, corner.y - size.y};
+        quad.corner1 = {corner.x + size.x, corner.y};
+        quad.color =
+            piece.faceColored ? faceColor : glm::vec4(glm::vec3(piece.color), piece.color.a * faceColor.a);
+        batch.add(texture->id(), quad);
+    }
+}
+
+void GlTextPainter::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    std::erase_if(layouts_,
+                  [this](const auto& entry) { return frame_ - entry.second.lastFrame > ForgetAfterFrames; });
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+
+#include "platform/UiLayout.h"
+#include "platform/sdl/GlApi.h"
+#include "platform/sdl/GlPictureCache.h"
+#include "platform/sdl/GlTextPainter.h"
+#include "platform/sdl/GlTexture.h"
+#include "platform/sdl/GlUiBatch.h"
+
+namespace engine {
+
+class FontLibrary;
+class Image;
+class PictureRegistry;
+class Scene;
+
+// Draws every canvas over the screen in the UI's draw order: images (colour or picture, partly
+// filled), labels and texts. A button or toggle tints the image on its own object while pressed or
+// not interactable.
+class GlUiPass {
+public:
+    static constexpr glm::vec4 PressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+    static constexpr glm::vec4 DisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Without fonts, text is left out.
+    GlUiPass(GlApi api, FontLibrary* fonts);
+
+    void draw(const Scene& scene, glm::vec2 screen);
+    int drawCalls() const { return batch_.drawCalls(); }
+    const GlTextPainter* text() const { return text_.get(); }
+
+    // Draws one quad in each fill mode (drivers that compile on first use do it here) and uploads the
+    // registry's pictures.
+    void warmUp(const PictureRegistry* pictures);
+
+private:
+    void drawObject(const SceneObject& object, const UiLayout::Placement& placement,
+                    const PictureRegistry* pictures);
+    void drawImage(const Image& image, const UiLayout::Placement& placement, const glm::vec4& tint,
+                   const PictureRegistry* pictures);
+
+    GlUiBatch batch_;
+    GlTexture white_;
+    GlPictureCache pictures_;
+    std::unique_ptr<GlTextPainter> text_;
+};
+
+}  // namespace engine

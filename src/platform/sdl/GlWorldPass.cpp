@@ -1,0 +1,150 @@
+#include "platform/sdl/GlWorldPass.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/Camera.h"
+#include "platform/DirectionalLight.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SceneObject.h"
+#include "platform/sdl/GlShaders.h"
+
+namespace engine {
+
+namespace {
+constexpr float Opaque = 0.999f;
+}  // namespace
+
+GlWorldPass::GlWorldPass(GlApi api)
+    : program_(api, "lit", GlShaders::LitVertex, GlShaders::LitFragment),
+      viewProjection_(program_.uniform("uViewProjection")),
+      model_(program_.uniform("uModel")),
+      normalMatrix_(program_.uniform("uNormalMatrix")),
+      color_(program_.uniform("uColor")),
+      emissive_(program_.uniform("uEmissive")),
+      toLight_(program_.uniform("uToLight")),
+      halfway_(program_.uniform("uHalfway")),
+      lightColor_(program_.uniform("uLightColor")),
+      ambient_(program_.uniform("uAmbient")),
+      specular_(program_.uniform("uSpecular")),
+      grade_(program_.uniform("uGrade")),
+      offset_(program_.uniform("uOffset")) {}
+
+void GlWorldPass::add(const MeshRenderer& renderer, const ModelRegistry* models) {
+    if (!(renderer.color.a > 0.0f)) return;
+    const GlMesh* mesh = meshes_.find(renderer, models);
+    if (!mesh) return;
+    Item item{mesh, renderer.object().worldMatrix(), renderer.color, renderer.emissive, 0.0f};
+    (renderer.color.a < Opaque ? seeThrough_ : opaque_).push_back(item);
+}
+
+void GlWorldPass::setLight(const DirectionalLight* light, const glm::vec3& toEye) {
+    // Without a light the colours show as they are: full ambient, no sun.
+    const glm::vec3 toLight = light ? -light->direction() : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 sun = light ? light->color * light->intensity : glm::vec3(0.0f);
+    const glm::vec3 ambient = light ? light->ambient : glm::vec3(1.0f);
+    glUniform3fv(toLight_, 1, glm::value_ptr(toLight));
+    glUniform3fv(lightColor_, 1, glm::value_ptr(sun));
+    glUniform3fv(ambient_, 1, glm::value_ptr(ambient));
+    const glm::vec3 between = toLight + toEye;
+    const glm::vec3 halfway = glm::length(between) > 1e-6f ? glm::normalize(between) : toLight;
+    glUniform3fv(halfway_, 1, glm::value_ptr(halfway));
+    glUniform1f(specular_, light ? Specular : 0.0f);
+}
+
+void GlWorldPass::setGrading(const PostProcessProfile& grading) {
+    const glm::mat3 grade = grading.colorMatrix();
+    const glm::vec3 offset = grading.colorOffset();
+    glUniformMatrix3fv(grade_, 1, GL_FALSE, glm::value_ptr(grade));
+    glUniform3fv(offset_, 1, glm::value_ptr(offset));
+}
+
+void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm::vec2 screen,
+                       const PostProcessProfile& grading) {
+    const glm::vec3 background = camera ? glm::vec3(camera->background) : glm::vec3(0.0f);
+    const glm::vec3 clear = glm::clamp(
+        grading.colorMatrix() * glm::clamp(background, 0.0f, 1.0f) + grading.colorOffset(), 0.0f, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawn_ = 0;
+    if (camera) {
+        const glm::mat4 view = camera->viewMatrix();
+        const glm::mat4 viewProjection = camera->projectionMatrix(screen) * view;
+        program_.use();
+        glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        setLight(light, camera->object().rotation() * glm::vec3(0.0f, 0.0f, 1.0f));
+        setGrading(grading);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+
+        // Near to far, so that hidden fragments fail the depth test before they are shaded.
+        for (Item& item : opaque_) item.depth = -(view * item.model[3]).z;
+        std::sort(opaque_.begin(), opaque_.end(),
+                  [](const Item& a, const Item& b) { return a.depth < b.depth; });
+        for (const Item& item : opaque_) drawItem(item);
+
+        for (Item& item : seeThrough_) item.depth = -(view * item.model[3]).z;
+        std::sort(seeThrough_.begin(), seeThrough_.end(),
+                  [](const Item& a, const Item& b) { return a.depth > b.depth; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Item& item : seeThrough_) drawItem(item);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glFrontFace(GL_CCW);
+        glBindVertexArray(0);
+    }
+    opaque_.clear();
+    seeThrough_.clear();
+}
+
+void GlWorldPass::drawItem(const Item& item) {
+    const glm::mat3 linear(item.model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    // A mirroring placement turns the faces inside out.
+    glFrontFace(glm::determinant(linear) < 0.0f ? GL_CW : GL_CCW);
+    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(color_, 1, glm::value_ptr(item.color));
+    glUniform1f(emissive_, item.emissive);
+    item.mesh->bind();
+    item.mesh->draw();
+    ++drawn_;
+}
+
+void GlWorldPass::warmUp() {
+    // A box opaque and see-through, lit, in front of a camera-less view.
+    program_.use();
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(identity));
+    setLight(nullptr, glm::vec3(0.0f, 0.0f, 1.0f));
+    setGrading({});
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    MeshRenderer box;
+    const GlMesh* mesh = meshes_.find(box, nullptr);
+    const Item opaque{mesh, glm::scale(identity, glm::vec3(0.1f)), glm::vec4(1.0f), 0.0f, 0.0f};
+    drawItem(opaque);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItem(opaque);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/GlApi.h"
+
+namespace engine {
+
+class AudioBackend;
+class Input;
+class Scene;
+
+// How the game runs in a window. Absent values mean "as a device would".
+struct WindowOptions {
+    std::string title = "Holdfast";
+    glm::ivec2 size{540, 960};  // portrait, in window points
+    bool fullscreen = false;
+    bool hidden = false;       // no visible window (tests, benchmarks)
+    std::optional<GlApi> api;  // only this GL flavour; ES 3.0 then 3.3 core when absent
+    // Anti-aliasing samples of the world; when absent 4 on a GPU and none on a software rasteriser,
+    // where each sample costs as much as a whole frame's worth of shading.
+    std::optional<int> multisamples;
+    // Grade the world through an off-screen copy and a full-screen pass rather than in its shaders;
+    // when absent, on a GPU only (the same picture, but a software rasteriser pays for every pixel).
+    std::optional<bool> fullScreenGrading;
+
+    // SDL's data folder for these names unless dataFolder is given.
+    std::string organisation;
+    std::string applicationName = "holdfast";
+    std::optional<std::filesystem::path> dataFolder;
+    // The device language (SDL's preferred locales) unless given.
+    std::optional<std::string> systemLanguage;
+    // Searched for the font before the system's font folders.
+    std::vector<std::filesystem::path> fontFolders;
+
+    std::optional<std::filesystem::path> screenshot;  // PNG of the last frame, written at the end
+    std::optional<std::int64_t> frames;               // stop after this many frames
+    std::optional<float> fixedDelta;                  // frame delta in seconds instead of the real one
+    bool pace = true;                                 // sleep when ahead of the frame rate
+
+    AudioBackend* audio = nullptr;  // updated once a frame with the game delta; not owned
+};
+
+// Optional hooks into the window's main loop.
+struct WindowHooks {
+    // Replaces the mouse and fingers as the source of the pointer (automation drives the game).
+    std::function<void(Input&)> pointer;
+    // Before each frame; returning false ends the loop as closing the window would.
+    std::function<bool(Scene&)> beforeFrame;
+};
+
+}  // namespace engine

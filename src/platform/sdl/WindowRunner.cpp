@@ -1,0 +1,202 @@
+#include "platform/sdl/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/AudioBackend.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/PngFile.h"
+#include "platform/sdl/SdlApplication.h"
+#include "platform/sdl/SdlHaptics.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+namespace {
+constexpr float FirstFrameDelta = 1.0f / 60.0f;
+constexpr int DefaultMultisamples = 4;
+constexpr Uint32 BackgroundPollMilliseconds = 50;
+
+bool isFullscreenKey(const SDL_KeyboardEvent& key) {
+    return !key.repeat &&
+           (key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)));
+}
+}  // namespace
+
+WindowRunner::WindowRunner(WindowOptions options) : options_(std::move(options)) {}
+
+WindowRunner::~WindowRunner() {
+    // The attached scene may be gone already; its stages are never run after its runner is. GL objects go
+    // while their context still exists, SDL last.
+    renderer_.reset();
+    window_.reset();
+    haptics_.reset();
+    session_.reset();
+}
+
+std::optional<std::string> WindowRunner::open() {
+    std::string error;
+    session_ = SdlSession::start(&error);
+    if (!session_) return error;
+    SdlWindow::Settings settings;
+    settings.title = options_.title;
+    settings.size = options_.size;
+    settings.fullscreen = options_.fullscreen;
+    settings.hidden = options_.hidden;
+    settings.api = options_.api;
+    window_ = SdlWindow::open(settings, &error);
+    if (!window_) return error;
+    Log::line("window: " + window_->describe());
+    try {
+        const bool software = window_->isSoftware();
+        GlRenderer::Settings drawing;
+        drawing.multisamples = options_.multisamples.value_or(software ? 0 : DefaultMultisamples);
+        drawing.fullScreenGrading = options_.fullScreenGrading.value_or(!software);
+        drawing.fontFolders = options_.fontFolders;
+        renderer_ = std::make_unique<GlRenderer>(window_->api(), drawing);
+    } catch (const std::exception& fault) {
+        return std::string("the renderer cannot start: ") + fault.what();
+    }
+
+    haptics_ = std::make_unique<SdlHaptics>();
+    application_ = std::make_unique<SdlApplication>(nullptr, haptics_.get());
+    application_->setSystemLanguage(options_.systemLanguage.value_or(SdlApplication::preferredLanguage()));
+    application_->setDataFolder(options_.dataFolder.value_or(
+        SdlApplication::prefFolder(options_.organisation, options_.applicationName)));
+
+    drawable_ = window_->drawableSize();
+    input_.setScreenSize(glm::vec2(drawable_));
+    services_.clock = &clock_;
+    services_.input = &input_;
+    services_.application = application_.get();
+    services_.audio = options_.audio;
+    services_.models = &models_;
+    services_.pictures = &pictures_;
+
+    renderer_->warmUp(services_, drawable_);
+    return std::nullopt;
+}
+
+void WindowRunner::setAudio(AudioBackend* audio) {
+    options_.audio = audio;
+    services_.audio = audio;
+}
+
+void WindowRunner::attach(Scene& scene, const WindowHooks& hooks) {
+    attached_ = &scene;
+    if (hooks.pointer)
+        scene.setInputStage([this, pointer = hooks.pointer] { pointer(input_); });
+    else
+        scene.setInputStage([this] { pointer_.sampleInto(input_); });
+    scene.setRenderStage([this, &scene] { renderer_->render(scene, drawable_); });
+}
+
+int WindowRunner::run(Scene& scene, const WindowHooks& hooks) {
+    attach(scene, hooks);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool first = true;
+    const std::int64_t start = framesRun_;
+    closed_ = false;
+    while (!(options_.frames && framesRun_ - start >= *options_.frames)) {
+        if (hooks.beforeFrame && !hooks.beforeFrame(scene)) break;
+        const auto now = Clock::now();
+        const float measured = std::chrono::duration<float>(now - last).count();
+        last = now;
+        const float delta = options_.fixedDelta.value_or(first ? FirstFrameDelta : measured);
+        first = false;
+        if (!frame(scene, delta)) break;
+        if (options_.pace) std::this_thread::sleep_for(pacer_.wait(Clock::now()));
+    }
+    if (!options_.screenshot) return 0;
+    if (const auto error = screenshot(scene, *options_.screenshot)) {
+        Log::line("screenshot: " + *error);
+        return 1;
+    }
+    return 0;
+}
+
+bool WindowRunner::frame(Scene& scene, float delta) {
+    if (attached_ != &scene) attach(scene, {});
+    pumpEvents();
+    if (closed_) return false;
+    if (inBackground_) {
+        // The game stands still (no frame, no game time) until it is shown again.
+        SDL_Delay(BackgroundPollMilliseconds);
+        return true;
+    }
+    applyPacing();
+    input_.setScreenSize(glm::vec2(drawable_));
+    scene.frame(delta);
+    if (options_.audio) options_.audio->update(scene.deltaTime());
+    window_->swap();
+    ++framesRun_;
+    return true;
+}
+
+std::optional<std::string> WindowRunner::screenshot(Scene& scene, const std::filesystem::path& path) {
+    renderer_->render(scene, drawable_);
+    return PngFile::write(path, renderer_->readPixels(drawable_));
+}
+
+void WindowRunner::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                closed_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                // A phone takes the GL surface away: nothing may be drawn until the game comes back.
+                inBackground_ = true;
+                pointer_.release();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                inBackground_ = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.release();
+                break;
+            case SDL_KEYDOWN:
+                if (isFullscreenKey(event.key)) window_->toggleFullscreen();
+                break;
+            default:
+                pointer_.handle(event, window_->windowSize(), drawable_);
+                break;
+        }
+    }
+    // Resizes, fullscreen and moves between screens of other densities all show here.
+    drawable_ = window_->drawableSize();
+}
+
+void WindowRunner::applyPacing() {
+    const Application& app = *application_;
+    if (app.vSyncCount() != vSyncApplied_) {
+        vSyncApplied_ = app.vSyncCount();
+        if (!window_->setSwapInterval(std::max(vSyncApplied_, 0)))
+            Log::line("window: the driver refuses a swap interval of " + std::to_string(vSyncApplied_) +
+                      "; frames are paced by sleeping");
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_->handle());
+        refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    }
+    pacer_.setRate(FramePacer::rateFor(app.targetFrameRate(), app.vSyncCount(), refreshRate_));
+    if (app.sleepTimeout() != sleepTimeoutApplied_) {
+        sleepTimeoutApplied_ = app.sleepTimeout();
+        if (sleepTimeoutApplied_ == Application::SleepNever)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+}
+
+}  // namespace engine

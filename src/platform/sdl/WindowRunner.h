@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/ModelRegistry.h"
+#include "platform/PictureRegistry.h"
+#include "platform/Services.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlPointer.h"
+#include "platform/sdl/WindowOptions.h"
+
+namespace engine {
+
+class GlRenderer;
+class Scene;
+class SdlApplication;
+class SdlHaptics;
+class SdlSession;
+class SdlWindow;
+
+// The game on a device: owns SDL, the window and its renderer, and the device side of the services
+// (clock, pointer input, application, models and pictures, and the audio backend it is given). It
+// plugs its input and render stages into a scene and runs the main loop with real frame deltas.
+class WindowRunner {
+public:
+    explicit WindowRunner(WindowOptions options);
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+    ~WindowRunner();
+
+    // Starts SDL, opens the window, builds and warms up the renderer and fills in the services; the
+    // reason when it cannot.
+    std::optional<std::string> open();
+
+    const WindowOptions& options() const { return options_; }
+    // What a scene made for this window uses; the caller may add the services it owns.
+    Services& services() { return services_; }
+    Input& input() { return input_; }
+    SdlApplication& application() { return *application_; }
+    ModelRegistry& models() { return models_; }
+    PictureRegistry& pictures() { return pictures_; }
+    // The audio backend to update each frame (and offer the scene); null for none. Not owned.
+    void setAudio(AudioBackend* audio);
+    GlRenderer& renderer() { return *renderer_; }
+    SdlWindow& window() { return *window_; }
+    glm::ivec2 drawableSize() const { return drawable_; }
+
+    // Runs frames of the scene until the window closes, a hook ends it or the frame count (counted from
+    // this call) is reached; then writes the screenshot if one was asked for. The exit code: 0, or 1
+    // when the screenshot could not be written.
+    int run(Scene& scene, const WindowHooks& hooks = {});
+    // One frame of delta seconds (input, logic, render, audio, swap); false when the window was closed.
+    // While a phone has the game in the background no frame runs (the call only waits for events).
+    bool frame(Scene& scene, float delta);
+    // Draws the scene again as it stands and writes it as a PNG; the reason when it cannot.
+    std::optional<std::string> screenshot(Scene& scene, const std::filesystem::path& path);
+    std::int64_t framesRun() const { return framesRun_; }
+
+private:
+    void attach(Scene& scene, const WindowHooks& hooks);
+    void pumpEvents();
+    void applyPacing();
+
+    WindowOptions options_;
+    std::unique_ptr<SdlSession> session_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlHaptics> haptics_;
+    std::unique_ptr<SdlApplication> application_;
+    Clock clock_;
+    Input input_;
+    SdlPointer pointer_;
+    ModelRegistry models_;
+    PictureRegistry pictures_;
+    Services services_;
+    FramePacer pacer_;
+    glm::ivec2 drawable_{0};
+    bool closed_ = false;
+    bool inBackground_ = false;
+    int vSyncApplied_ = -1;
+    int refreshRate_ = 0;
+    int sleepTimeoutApplied_ = 0;
+    std::int64_t framesRun_ = 0;
+    Scene* attached_ = nullptr;  // the scene whose stages are ours (compared, never followed)
+};
+
+}  // namespace engine
