@@ -16,6 +16,7 @@ public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 
+    bool isRaycastTarget() const override { return true; }
     // Distance along the ray to the box, if the ray meets it.
     std::optional<float> intersect(const Ray& ray) const;
 };

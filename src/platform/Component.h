@@ -39,6 +39,8 @@ public:
     // Animators advance after the routines each frame, even while inactive they keep their state.
     virtual bool wantsAnimation() const { return false; }
     virtual void Animate(float delta) { (void)delta; }
+    // Pointer rays test only the components that say they can be hit (box colliders).
+    virtual bool isRaycastTarget() const { return false; }
     // Input handlers run right after the pointer is sampled, before start hooks and updates, while active.
     virtual bool wantsInput() const { return false; }
     virtual void ProcessInput() {}
@@ -60,7 +62,8 @@ public:
 
     SceneObject& object() const { return *object_; }
     Scene& scene() const;
-    bool isActive() const;  // enabled and its object active in the hierarchy
+    bool isActive() const;  // enabled, not destroyed and its object active in the hierarchy
+    bool isDestroyed() const { return destroyed_; }  // marked by Scene::Destroy, removed at the frame's end
 
     // Named operations.
     bool hasOperation(std::string_view name) const;
@@ -89,6 +92,7 @@ private:
     SceneObject* object_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    bool destroyed_ = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

@@ -73,6 +73,8 @@ void Scene::registerComponent(Component& component) {
     components_.push_back(&component);
     if (component.wantsAnimation()) animated_.push_back(&component);
     if (component.wantsInput()) inputHandlers_.push_back(&component);
+    if (component.isRaycastTarget()) raycastTargets_.push_back(&component);
+    unstarted_.push_back(&component);
     if (begun_) createComponent(component);
 }
 
@@ -95,6 +97,13 @@ void Scene::Destroy(SceneObject& object) {
     sweepNeeded_ = true;
 }
 
+void Scene::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    scheduler_.forget(component);
+    sweepNeeded_ = true;
+}
+
 SceneObject* Scene::Find(std::string_view name) const {
     for (const auto& object : objects_)
         if (!object->destroyed_ && !object->isTemplate_ && object->name == name) return object.get();
@@ -109,12 +118,14 @@ void Scene::begin() {
 }
 
 void Scene::startPending() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Only components still waiting are visited; start hooks may register more, handled in turn.
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->started_ || !c->created_ || !c->isActive()) continue;
         c->started_ = true;
         guarded(c, "Start", [c] { c->Start(); });
     }
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Scene::frame(float delta) {
@@ -162,7 +173,7 @@ void Scene::runUpdates() {
 void Scene::runAnimations() {
     for (std::size_t i = 0; i < animated_.size(); ++i) {
         Component* c = animated_[i];
-        if (c->created_ && !c->object().isTemplate() && !c->object().isDestroyed())
+        if (c->created_ && !c->isDestroyed() && !c->object().isTemplate() && !c->object().isDestroyed())
             guarded(c, "Animate", [this, c] { c->Animate(delta_); });
     }
 }
@@ -170,17 +181,21 @@ void Scene::runAnimations() {
 void Scene::sweepDestroyed() {
     if (!sweepNeeded_) return;
     sweepNeeded_ = false;
-    for (auto& object : objects_) {
-        if (!object->destroyed_) continue;
+    auto dead = [](const Component* c) { return c->destroyed_ || c->object().isDestroyed(); };
+    for (auto& object : objects_)
         for (auto& component : object->components_)
-            if (component->created_) guarded(component.get(), "OnDestroy", [&] { component->OnDestroy(); });
-    }
-    auto dead = [](const Component* c) { return c->object().isDestroyed(); };
+            if (component->created_ && dead(component.get()))
+                guarded(component.get(), "OnDestroy", [&] { component->OnDestroy(); });
     std::erase_if(components_, dead);
     std::erase_if(animated_, dead);
     std::erase_if(inputHandlers_, dead);
+    std::erase_if(raycastTargets_, dead);
+    std::erase_if(unstarted_, dead);
     for (auto& object : objects_) {
-        if (!object->destroyed_) continue;
+        if (!object->destroyed_) {
+            std::erase_if(object->components_, [](const auto& component) { return component->destroyed_; });
+            continue;
+        }
         if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object.get());
     }
     std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });

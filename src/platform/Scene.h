@@ -35,9 +35,14 @@ public:
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     // Marks the object and its descendants; they are removed at the end of the frame.
     void Destroy(SceneObject& object);
+    // Marks one component: it gets no more hooks, scheduled calls or routines and is removed from its
+    // object at the end of the frame, when its lifetime token expires.
+    void Destroy(Component& component);
     // The first live, non-template object of that name, or null.
     SceneObject* Find(std::string_view name) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Components that pointer rays can hit, in creation order (templates' included; callers filter).
+    const std::vector<Component*>& raycastTargets() const { return raycastTargets_; }
 
     // Scene start: creation hooks for every object made so far, then start hooks of the active ones.
     void begin();
@@ -76,6 +81,8 @@ private:
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> animated_;
     std::vector<Component*> inputHandlers_;
+    std::vector<Component*> raycastTargets_;
+    std::vector<Component*> unstarted_;  // created or registered, start hook not yet run
     bool begun_ = false;
     bool sweepNeeded_ = false;
     double time_ = 0.0;
