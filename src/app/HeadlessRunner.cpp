@@ -5,6 +5,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "platform/GameServicesLocalClient.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/UiLookup.h"
@@ -66,6 +67,8 @@ std::optional<std::string> HeadlessRunner::boot() {
         services_.preferences = preferences_.get();
     }
 
+    gameServices_ = std::make_unique<engine::GameServicesLocalClient>(application_.dataFolder());
+    services_.gameServices = gameServices_.get();
     if (options_.seed) engine::Random::setProcessSeed(*options_.seed);
     if (options_.autoplay) engine::Log::line("autoplay: no bot in this build yet; the game runs without one");
 

@@ -12,6 +12,7 @@
 #include "platform/Automation.h"
 #include "platform/Clock.h"
 #include "platform/EventLog.h"
+#include "platform/GameServicesClient.h"
 #include "platform/Input.h"
 #include "platform/LocalAdvertisingClient.h"
 #include "platform/Preferences.h"
@@ -76,6 +77,7 @@ private:
     engine::Clock clock_;
     engine::LocalAdvertisingClient advertising_;
     std::unique_ptr<engine::Preferences> preferences_;
+    std::unique_ptr<engine::GameServicesClient> gameServices_;  // its store lives in the data folder
     engine::Scene scene_;  // last: it goes first, while every service it uses still exists
 };
 

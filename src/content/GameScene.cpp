@@ -1,10 +1,59 @@
 #include "content/GameScene.h"
 
+#include <vector>
+
 #include "audio/Sound.h"
+#include "content/ContentData.h"
+#include "content/ContentXml.h"
+#include "content/GameServicesBuilder.h"
+#include "content/HudBuilder.h"
+#include "content/LightingBuilder.h"
+#include "content/MenuScreensBuilder.h"
+#include "content/RunAutomation.h"
+#include "content/RunBuilder.h"
+#include "content/WorldBuilder.h"
+#include "content/WorldSelection.h"
+#include "gameplay/MotorGame.h"
+#include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/Scene.h"
+#include "platform/Services.h"
+#include "playfield/BackgroundGenerator.h"
+#include "ui/Menu.h"
 
 namespace holdfast {
+
+namespace {
+
+ContentData loadContent(const engine::Scene& scene) {
+    const engine::Resources* resources = scene.services().resources;
+    if (!resources) throw ContentError("no asset folder to read the game's content from");
+    return ContentData::load(*resources);
+}
+
+// The playfield, the display and the run, in the order their start hooks must run: the text table
+// before the labels, the menu and the run controller before the world is selected, which comes last.
+void buildGame(engine::Scene& scene, const ContentData& content) {
+    GameServicesBuilder::build(scene);
+    scene.CreateObject("Translate").AddComponent<Translate>();
+    const BuiltLighting lighting = LightingBuilder::build(scene, content.playfield);
+    RunBuilder run(scene, content);
+    engine::Camera& camera = run.buildCamera();
+    BackgroundGenerator& chain = run.buildBackgroundChain();
+    WorldBuilder worldBuilder(scene, content);
+    std::vector<BuiltWorld> worlds;
+    for (const WorldTuning& world : content.worlds) worlds.push_back(worldBuilder.build(world));
+    HudBuilder hud(scene, content);
+    Menu& menu = hud.build(worlds, lighting);
+    MenuScreensBuilder::build(scene, hud.canvas(), menu);
+    MotorGame& game = run.buildRunController(camera, chain, hud.canvas());
+    hud.bindBoosters(game);
+    hud.checkEveryLookUsed();
+    scene.CreateObject("RunAutomation").AddComponent<RunAutomation>();
+    scene.CreateObject("WorldSelection").AddComponent<WorldSelection>();
+}
+
+}  // namespace
 
 void GameScene::build(engine::Scene& scene) {
     // The boot object comes first: creation hooks run in creation order, so the profile, frame
@@ -12,7 +61,7 @@ void GameScene::build(engine::Scene& scene) {
     // audio service follows; its music loader waits for the boot object's preferences.
     scene.CreateObject("Params").AddComponent<Params>();
     scene.CreateObject("Sound").AddComponent<Sound>();
-    // The game's other objects join here as they are written.
+    buildGame(scene, loadContent(scene));
 }
 
 }  // namespace holdfast

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
 #include "core/RoadStateEnum.h"
 #include "core/WaterStateEnum.h"
 #include "platform/Component.h"
@@ -17,6 +21,19 @@ struct BackgroundPart : engine::ComponentOf<BackgroundPart> {
     WaterStateEnum WaterStart = WaterStateEnum::NoWater;
     RoadStateEnum RoadEnd = RoadStateEnum::NoRoad;
     WaterStateEnum WaterEnd = WaterStateEnum::NoWater;
+
+    // Whether this tile's entry edge continues an exit edge with that road and water.
+    bool startsWith(RoadStateEnum road, WaterStateEnum water) const {
+        return WaterStart == water && RoadStart == road;
+    }
+    // The tile's object name, edges by name and local position, as automation shows it.
+    nlohmann::json snapshot() const;
+
+    // Edge values by their enumerator names ("NoRoad", "Middle", "Right" …), and back.
+    static std::string_view nameOf(RoadStateEnum road);
+    static std::string_view nameOf(WaterStateEnum water);
+    static std::optional<RoadStateEnum> roadNamed(std::string_view name);
+    static std::optional<WaterStateEnum> waterNamed(std::string_view name);
 };
 
 }  // namespace holdfast

@@ -1,6 +1,8 @@
 #include "services/PlayGamesScript.h"
 
+#include "platform/Automation.h"
 #include "platform/EventLog.h"
+#include "platform/GameServicesClient.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -11,36 +13,77 @@ engine::Services* PlayGamesScript::services_ = nullptr;
 
 namespace {
 
+// Reports are fire-and-forget: the answer changes nothing.
+void ignoreAnswer(bool) {}
+
 engine::EventLog* eventsOf(engine::Services* services) {
     return services != nullptr ? services->events : nullptr;
 }
 
 }  // namespace
 
+engine::GameServicesClient* PlayGamesScript::client() {
+    return services_ != nullptr ? services_->gameServices : nullptr;
+}
+
 void PlayGamesScript::OnCreate() {
     services_ = &scene().services();
+    if (engine::Automation* automation = services_->automation)
+        automation->snapshot.add(
+            "gameServices", [] { return snapshot(); }, lifetime());
 }
 
 void PlayGamesScript::Start() {
-    engine::Log::line("game services: signing the player in");
+    engine::GameServicesClient* service = client();
+    if (service == nullptr) {
+        engine::Log::line("game services: no client; the player stays signed out");
+        return;
+    }
+    const engine::GameServicesClient::Configuration configuration{};
+    service->initialise(configuration);
+    service->activate();
+    service->authenticate(ignoreAnswer);
 }
 
 void PlayGamesScript::UnlockAchievement(const std::string& id, double progress) {
     if (engine::EventLog* events = eventsOf(services_))
         events->emit("achievement", {{"id", id}, {"progress", progress}});
+    if (engine::GameServicesClient* service = client()) service->reportProgress(id, progress, ignoreAnswer);
 }
 
 void PlayGamesScript::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
     if (engine::EventLog* events = eventsOf(services_))
         events->emit("leaderboard", {{"id", leaderboardId}, {"score", score}});
+    if (engine::GameServicesClient* service = client())
+        service->reportScore(score, leaderboardId, ignoreAnswer);
 }
 
 void PlayGamesScript::ShowAchievementsUI() {
-    engine::Log::line("game services: achievements screen");
+    if (engine::GameServicesClient* service = client())
+        service->showAchievementsUI();
+    else
+        engine::Log::line("game services: no client to show the achievements");
 }
 
 void PlayGamesScript::ShowLeaderboardUI() {
-    engine::Log::line("game services: leaderboards screen");
+    if (engine::GameServicesClient* service = client())
+        service->showLeaderboardUI();
+    else
+        engine::Log::line("game services: no client to show the leaderboards");
+}
+
+nlohmann::json PlayGamesScript::snapshot() {
+    const engine::GameServicesClient* service = client();
+    if (service == nullptr) return nullptr;
+    nlohmann::json achievements = nlohmann::json::object();
+    for (const auto& achievement : service->achievements())
+        achievements[achievement.id] = {{"progress", achievement.progress},
+                                        {"unlocked", achievement.unlocked}};
+    nlohmann::json leaderboards = nlohmann::json::object();
+    for (const auto& board : service->leaderboards()) leaderboards[board.id] = board.scores;
+    return {{"signedIn", service->isAuthenticated()},
+            {"achievements", achievements},
+            {"leaderboards", leaderboards}};
 }
 
 void PlayGamesScript::resetStatics() {

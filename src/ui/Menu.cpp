@@ -1,19 +1,29 @@
 #include "ui/Menu.h"
 
+#include "audio/Sound.h"
+#include "core/MusicState.h"
 #include "core/NumberFormat.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/Animator.h"
 #include "platform/Automation.h"
 #include "platform/Button.h"
-#include "platform/Fault.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
+#include "playfield/Generation.h"
+#include "services/BannerAdScript.h"
 #include "services/GameServiceIds.h"
+#include "services/InterstitialAdsScript.h"
+#include "services/PlayGamesScript.h"
+#include "ui/CoinPayout.h"
+#include "ui/Options.h"
+#include "ui/Shop.h"
+#include "ui/WebPages.h"
 
 namespace holdfast {
 
@@ -21,88 +31,156 @@ Menu* Menu::Instance = nullptr;
 
 namespace {
 
-// A widget the scene must supply; a missing one is a programming fault.
-template <class Widget>
-Widget& need(Widget* widget, const char* field) {
-    if (widget == nullptr) throw engine::Fault(std::string("menu has no ") + field);
-    return *widget;
-}
-
-MotorGame& runController() {
-    if (MotorGame::Instance == nullptr) throw engine::Fault("no run controller");
-    return *MotorGame::Instance;
-}
-
 // Operations whose screens are still to come say that they were called.
 void noteCall(const std::string& call) {
     engine::Log::line("Menu." + call);
 }
 
+// The run counts (over every world) that unlock a games-played achievement on the way back.
+struct GamesPlayedMilestone {
+    std::int32_t games;
+    const char* achievement;
+};
+constexpr GamesPlayedMilestone GamesPlayed[] = {
+    {1, GameServiceIds::achievement_play_1},     {5, GameServiceIds::achievement_play_5},
+    {10, GameServiceIds::achievement_play_10},   {20, GameServiceIds::achievement_play_20},
+    {40, GameServiceIds::achievement_play_40},   {50, GameServiceIds::achievement_play_50},
+    {100, GameServiceIds::achievement_play_100}, {200, GameServiceIds::achievement_play_200},
+};
+
+// Every third run started since launch ends with an interstitial.
+constexpr std::int32_t RunsPerInterstitial = 3;
+constexpr float BannerPollSeconds = 0.5f;
+
 }  // namespace
 
-void Menu::OnCreate() {
-    if (engine::Automation* automation = scene().services().automation)
-        automation->snapshot.add(
-            "menu", [this] { return snapshot(); }, lifetime());
-}
-
-void Menu::Start() {
-    animator = object().GetComponent<engine::Animator>();
-    retryTime = Duration::fromSeconds(5);
-    Instance = this;
-    currentTheme = Params::profile.currentTheme();
-    showStock();
+MotorGame& Menu::runController() {
+    if (MotorGame::Instance == nullptr) throw engine::Fault("no run controller");
+    return *MotorGame::Instance;
 }
 
 engine::Animator& Menu::screens() const {
     return need(animator, "animator");
 }
 
-void Menu::showStock() const {
-    need(txtExtract, "txtExtract").text = formatStock(Params::profile.ExtractionBoost);
-    need(txtShield, "txtShield").text = formatStock(Params::profile.Shield);
-    need(txtWpnSlow, "txtWpnSlow").text = formatStock(Params::profile.WeaponSlower);
+Generation& Menu::currentArea() const {
+    return need(Themes.at(static_cast<std::size_t>(currentTheme)), "area for the world shown");
 }
 
-void Menu::UpdateGameUI(int score, int resource, float clockFill, Duration Extract, Duration Weapon,
-                        bool shield) {
-    need(timeExtract, "timeExtract").text = formatBoosterTime(Extract);
-    need(timeWpnSlow, "timeWpnSlow").text = formatBoosterTime(Weapon);
-    need(btnShield, "btnShield").interactable = !shield;
-    need(Score, "Score").text = std::to_string(score);
-    need(_Resources, "_Resources").text = formatResources(resource);
-    need(Clock, "Clock").fillAmount = clockFill;
+engine::Input& Menu::input() const {
+    return need(scene().services().input, "pointer input");
+}
+
+void Menu::OnCreate() {
+    if (engine::Automation* automation = scene().services().automation)
+        automation->snapshot.add(
+            "menu", [this] { return snapshot(); }, lifetime());
+    const WebPages pages = WebPages::read(scene().services().resources);
+    privacyPolicyPage_ = pages.privacyPolicy;
+    licenceTermsPage_ = pages.licenceTerms;
+}
+
+void Menu::Start() {
+    need(DeadZone, "DeadZone").SetActive(false);
+    if (Params::profile.first) askForConsent();
+    animator = object().GetComponent<engine::Animator>();
+    ad = object().GetComponent<InterstitialAdsScript>();
+    bannerAd = object().GetComponent<BannerAdScript>();
+    retryTime = RetryOffer;
+    hidePanelsAtStart();
+    Instance = this;
+    currentTheme = Params::profile.currentTheme();
+    ResetBuyButton();
+    deactivateOtherThemes();
     showStock();
+    ThemeChanged();
+    UpdateMenu();
 }
 
-void Menu::Event(const std::string& currentEvent, Duration timer) {
-    need(EventName, "EventName").text = currentEvent;
-    need(EventTimer, "EventTimer").text = formatEventTime(timer);
+void Menu::askForConsent() {
+    need(DeadZone, "DeadZone").SetActive(true);
+    need(privacyPolicy, "privacyPolicy").SetActive(true);
+    // Either answer moves on; recording the answer is the buttons' own scene binding.
+    const auto handler = [menu = engine::WeakRef<Menu>(this)] {
+        if (Menu* self = menu.get()) self->consentGiven();
+    };
+    need(Agree, "Agree").onClick.add(handler);
+    need(Decline, "Decline").onClick.add(handler);
+}
+
+void Menu::consentGiven() {
+    need(privacyPolicy, "privacyPolicy").SetActive(false);
+    need(FingerColorChoice, "FingerColorChoice").SetActive(true);
+    screens().SetTrigger("Tutorial");
+}
+
+// The overlay panels start closed; a scene without the shop, the options or the pop-up yet has
+// nothing of theirs to close.
+void Menu::hidePanelsAtStart() const {
+    if (Shop != nullptr) Shop->object().SetActive(false);
+    if (Options != nullptr) Options->object().SetActive(false);
+    if (BuyPopup != nullptr) BuyPopup->SetActive(false);
+    need(_Credits, "_Credits").SetActive(false);
+}
+
+void Menu::deactivateOtherThemes() const {
+    const Generation* shown = Themes.at(static_cast<std::size_t>(currentTheme));
+    for (Generation* area : Themes)
+        if (area != nullptr && area != shown) area->object().SetActive(false);
 }
 
 void Menu::OnGameStart() {
     runController().canRetry = true;
-    noteCall("OnGameStart: banner hidden");  // the banner bridge comes with the advertising screens
+    need(bannerAd, "banner bridge").HideBanner();
     if (!Params::profile.first) screens().SetTrigger("Play");
     isInGame = true;
     gameCount += 1;
 }
 
-void Menu::OnGameEnd(int score, int resource) {
-    noteCall("OnGameEnd(" + std::to_string(score) + ", " + std::to_string(resource) + ")");
-}
-
-void Menu::Retry() {
-    screens().SetTrigger("Retry");
-    runController().Retry();
-}
-
 void Menu::ReturnToMenu() {
-    noteCall("ReturnToMenu()");
+    reward.clear();
+    Sound::PlayMusic(MusicState::Lobby);
+    if (gameCount % RunsPerInterstitial == 0 || shouldAdShow)
+        need(ad, "interstitial bridge").ShowInterstitialAd();
+    MotorGame& game = runController();
+    game.UpdateStats();
+    need(RetryProgress, "RetryProgress").fillAmount = 1.0f;
+    screens().SetTrigger("Return");
+    currentArea().StartCoroutine("Reset");
+    Params::profile.MoneyCollected = CoinPayout::addCoins(Params::profile.MoneyCollected, MoneyToAdd);
+    StartCoroutine("AddCoins", coinsArgument(MoneyToAdd));
+    MoneyToAdd = 0;
+    UpdateMenu();
+    Params::SaveProfile();
+    game.pointerTimeout = false;
+    isInGame = false;
+    need(FingerTutorial.at(static_cast<std::size_t>(currentTheme)), "finger hint").SetActive(true);
+    StartCoroutine("ShowBanner");
+    reportGamesPlayed();
+}
+
+void Menu::reportGamesPlayed() const {
+    const std::int32_t games = Params::profile.GetNumberOfGames();
+    for (const GamesPlayedMilestone& milestone : GamesPlayed)
+        if (games == milestone.games) PlayGamesScript::UnlockAchievement(milestone.achievement);
+}
+
+engine::Routine Menu::ShowBanner() {
+    co_await engine::WaitForSeconds{BannerPollSeconds};
+    while (need(ad, "interstitial bridge").IsShowing()) co_await engine::WaitForSeconds{BannerPollSeconds};
+    if (!Params::profile.first) need(bannerAd, "banner bridge").ShowBanner();
 }
 
 void Menu::UpdateMenu() {
-    noteCall("UpdateMenu()");
+    Profile& profile = Params::profile;
+    need(Money, "Money").text = formatCoins(profile.Money);
+    Params::SaveProfile();
+    need(ExtractCount, "ExtractCount").text = formatStock(profile.ExtractionBoost);
+    need(ShieldCount, "ShieldCount").text = formatStock(profile.Shield);
+    need(SlowerCount, "SlowerCount").text = formatStock(profile.WeaponSlower);
+    need(BestScore, "BestScore").text =
+        HasTheme() ? "Best: " + std::to_string(profile.BestScore().at(static_cast<std::size_t>(currentTheme)))
+                   : std::string();
 }
 
 void Menu::SetDeadZone(bool isOn) {
@@ -130,6 +208,18 @@ bool Menu::HasTheme() const {
     return Params::profile.hasTheme().at(static_cast<std::size_t>(currentTheme));
 }
 
+void Menu::ThemeChanged() {
+    noteCall("ThemeChanged()");
+}
+
+void Menu::ResetBuyButton() {
+    noteCall("ResetBuyButton()");
+}
+
+void Menu::Reward(const std::string& effect) {
+    reward = effect;
+}
+
 void Menu::TutoNext() {
     tutostate += 1;
     screens().SetTrigger("Next");
@@ -141,9 +231,16 @@ void Menu::TutoNext() {
 }
 
 nlohmann::json Menu::snapshot() const {
+    const auto ownName = [this](const void* reference) {
+        return reference != nullptr ? nlohmann::json(object().name) : nlohmann::json();
+    };
     return {
+        {"Instance", Instance != nullptr ? nlohmann::json(Instance->object().name) : nlohmann::json()},
         {"reward", reward},
+        {"ad", ownName(ad)},
+        {"bannerAd", ownName(bannerAd)},
         {"gameCount", gameCount},
+        {"animator", ownName(animator)},
         {"shouldAdShow", shouldAdShow},
         {"isInGame", isInGame},
         {"isLoading", isLoading},
@@ -160,13 +257,37 @@ void Menu::resetStatics() {
 }
 
 const engine::OperationTable& Menu::operations() const {
-    static const engine::OperationTable table = engine::OperationsOf<Menu>()
-                                                    .op("OnGameStart", &Menu::OnGameStart)
-                                                    .op("Retry", &Menu::Retry)
-                                                    .op("ReturnToMenu", &Menu::ReturnToMenu)
-                                                    .op("UpdateMenu", &Menu::UpdateMenu)
-                                                    .op("SetDeadZone", &Menu::SetDeadZone)
-                                                    .op("TutoNext", &Menu::TutoNext);
+    static const engine::OperationTable table = [] {
+        engine::OperationTable built = engine::OperationsOf<Menu>()
+                                           .op("OnGameStart", &Menu::OnGameStart)
+                                           .op("Retry", &Menu::Retry)
+                                           .op("ReturnToMenu", &Menu::ReturnToMenu)
+                                           .op("UpdateMenu", &Menu::UpdateMenu)
+                                           .op("SetDeadZone", &Menu::SetDeadZone)
+                                           .op("OpenShop", &Menu::OpenShop)
+                                           .op("CloseShop", &Menu::CloseShop)
+                                           .op("OpenOptions", &Menu::OpenOptions)
+                                           .op("CloseOptions", &Menu::CloseOptions)
+                                           .op("PointerTimeout", &Menu::PointerTimeout)
+                                           .op("Credits", &Menu::Credits)
+                                           .op("Leaderboard", &Menu::Leaderboard)
+                                           .op("PrivacyPolicy", &Menu::PrivacyPolicy)
+                                           .op("Eula", &Menu::Eula)
+                                           .op("ThemeChanged", &Menu::ThemeChanged)
+                                           .op("ResetBuyButton", &Menu::ResetBuyButton)
+                                           .op("Reward", &Menu::Reward)
+                                           .op("TutoNext", &Menu::TutoNext)
+                                           .routine("Convert", &Menu::Convert)
+                                           .routine("RetryButton", &Menu::RetryButton)
+                                           .routine("ShowBanner", &Menu::ShowBanner)
+                                           .routine("ReturnOnClick", &Menu::ReturnOnClick);
+        // The coins travel as the bits of a 32-bit argument, so every unsigned amount fits.
+        built.addRoutine("AddCoins", [](engine::Component& self, const engine::Argument& argument) {
+            return static_cast<Menu&>(self).AddCoins(
+                static_cast<std::uint32_t>(engine::argumentAs<int>(argument)));
+        });
+        return built;
+    }();
     return table;
 }
 

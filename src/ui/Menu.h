@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "core/Duration.h"
+#include "platform/Argument.h"
 #include "platform/Component.h"
+#include "platform/Fault.h"
+#include "platform/Routine.h"
 
 namespace engine {
 class Animator;
 class Button;
 class DirectionalLight;
 class Image;
+class Input;
 class Label;
 class PostProcessVolume;
 class SceneObject;
@@ -25,14 +29,23 @@ namespace holdfast {
 struct BannerAdScript;
 struct Generation;
 struct InterstitialAdsScript;
+struct MotorGame;
 struct Options;
 struct Shop;
 
 // The one user-interface controller: the screens around a run, the in-game display, the main
 // screen's counters, the overlay panels and the coins a run earns. Reached through Instance.
-// Operations that belong to screens still to come only note their call in the debug log.
+// Screens change only through triggers on the menu's own state machine ("Play", "GameOver",
+// "Retry", "Return", and on the first launch "Tutorial" and "Next"); the code never shows or hides
+// NotGameUI, GameUI or GameOverUI itself. The carousel, the purchase pop-up and the tutorial's
+// finger hint only note their calls in the debug log in this form.
 struct Menu : engine::ComponentOf<Menu> {
     static constexpr const char* TypeName = "Menu";
+    // The retry offer's gauge steps: one every RetryStepSeconds of game time, each RetryStep long.
+    static constexpr float RetryStepSeconds = 0.05f;
+    static constexpr Duration RetryStep = Duration::fromMilliseconds(50);
+    static constexpr Duration RetryOffer = Duration::fromSeconds(5);
+    static constexpr int NewRecordText = 31;  // the game-over caption of a beaten best score
 
     static Menu* Instance;                    // the single instance, set when the scene starts
     std::string reward;                       // what a pending rewarded ad grants: "", "FreeCoins", "Revive"
@@ -105,28 +118,59 @@ struct Menu : engine::ComponentOf<Menu> {
     engine::SceneObject* FingerColorChoice = nullptr;
     std::int32_t tutostate = 0;  // tutorial step counter
 
-    // Registers the "menu" snapshot section.
+    // Registers the "menu" snapshot section and reads the web pages' addresses.
     void OnCreate() override;
-    // Scene start: becomes Instance, takes its own state machine and the world shown.
+    // Scene start: the consent panel on a first launch, the panels closed, Instance, the world
+    // shown, the booster stock and the main screen.
     void Start() override;
 
     // In-game display, pushed by the run controller.
     void UpdateGameUI(int score, int resource, float clockFill, Duration Extract, Duration Weapon,
                       bool shield);
     void Event(const std::string& currentEvent, Duration timer);
+    // Counts a run's resource units down into coins on the game-over panel; display only.
+    engine::Routine Convert(int resource);
+    // Counts coins into the balance in ten quick steps and a remainder.
+    engine::Routine AddCoins(std::uint32_t coins);
+    // The argument that launches "AddCoins" by name with an unsigned amount.
+    static engine::Argument coinsArgument(std::uint32_t coins);
 
     // Screen flow around a run.
     void OnGameStart();
     void OnGameEnd(int score, int resource);
+    // The retry offer's draining gauge; hides the retry button once the offer is over.
+    engine::Routine RetryButton();
     void Retry();
     void ReturnToMenu();
+    // Shows the banner once no interstitial is on screen.
+    engine::Routine ShowBanner();
+    // Refreshes the coin balance, the booster stock and the best score; saves the profile.
     void UpdateMenu();
     void SetDeadZone(bool isOn);
     // The leaderboard of the world shown; empty outside the five worlds.
     std::string GetLeaderboardId() const;
 
+    // Overlay panels over the main screen.
+    void OpenShop();
+    void CloseShop();
+    void OpenOptions();
+    void CloseOptions();
+    // Blocks playfield touches until a closing operation lifts the block.
+    void PointerTimeout();
+    void Credits();
+    // Closes the credits at the first frame the pointer is held down.
+    engine::Routine ReturnOnClick();
+    void Leaderboard();
+    void PrivacyPolicy();
+    void Eula();
+
+    // The carousel, the pop-up and the tutorial.
     // Whether the player owns the world shown.
     bool HasTheme() const;
+    void ThemeChanged();
+    void ResetBuyButton();
+    // Names what a pending rewarded advertisement grants.
+    void Reward(const std::string& effect);
     // One forward move of the track during the first-launch tutorial.
     void TutoNext();
 
@@ -138,8 +182,27 @@ struct Menu : engine::ComponentOf<Menu> {
     const engine::OperationTable& operations() const override;
 
 private:
+    // A reference the scene must supply; a missing one is a programming fault.
+    template <class Widget>
+    static Widget& need(Widget* widget, const char* field) {
+        if (widget == nullptr) throw engine::Fault(std::string("menu has no ") + field);
+        return *widget;
+    }
+    static MotorGame& runController();
+
     void showStock() const;
+    void askForConsent();
+    void consentGiven();
+    void hidePanelsAtStart() const;
+    void deactivateOtherThemes() const;
+    void reportGamesPlayed() const;
+    void openPage(const std::string& address, const char* page) const;
     engine::Animator& screens() const;
+    Generation& currentArea() const;
+    engine::Input& input() const;
+
+    std::string privacyPolicyPage_;  // addresses from the configuration
+    std::string licenceTermsPage_;
 };
 
 }  // namespace holdfast

@@ -4,12 +4,15 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "audio/GameClips.h"
 #include "audio/Sound.h"
 #include "content/GameScene.h"
 #include "persistence/Params.h"
@@ -110,9 +113,23 @@ protected:
     // A new launch of the game scene, begun: the boot object's and the audio service's creation.
     Launch& bootGame(const std::string& systemLanguage = "en") {
         Launch& started = newLaunch(systemLanguage);
+        addShippedContent(started.resources);
         holdfast::GameScene::build(started.scene);
         started.scene.begin();
         return started;
+    }
+    // The game's own content files (the playfield needs them) beside this case's test config,
+    // and silent stand-ins for every clip the worlds play.
+    static void addShippedContent(engine::Resources& resources) {
+        const std::filesystem::path folder = std::filesystem::path(HOLDFAST_SOURCE_DIR) / "assets/content";
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".xml" || entry.path().stem() == "config") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            resources.addText("content/" + entry.path().stem().string(), text.str());
+        }
+        audiotest::addSilentGameClips(resources);
     }
     // A launch whose scene holds the boot object alone, not yet begun.
     holdfast::Params& bootObjectAlone(const std::string& systemLanguage = "en") {

@@ -113,8 +113,8 @@ TEST_F(CarrierTest, ResetFreesTheCarrier) {
 TEST_F(CarrierTest, BackgroundMovedHandsTheChainToTheShownWorldsAreaAndSendsTheMoverHome) {
     engine::SceneObject& desert = scene->CreateObject("DesertArea");
     menu->Themes[1] = &desert.AddComponent<holdfast::Generation>();
-    Params::profile.currentTheme(1);
     startSelected();
+    Params::profile.currentTheme(1);
     engine::SceneObject& chainRoot = chain->object();
     mover->localPosition = {0.0f, 0.0f, -4.0f};
     chainRoot.SetParent(mover, true);

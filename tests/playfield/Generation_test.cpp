@@ -42,6 +42,7 @@ protected:
 // --- selection ---
 
 TEST_F(GenerationTest, SelectingAnOwnedWorldBuildsThePoolAndWaitsWithTheStartBlockOnCarrier1) {
+    chain->Theme = holdfast::ThemeEnum::Ice;  // the chain last served another world
     startSelected();
     const std::vector<std::string> order{"Stone", "Crate", "Gem"};
     EXPECT_EQ(namesOf(area->BlockInstances[0]), order);
@@ -58,18 +59,20 @@ TEST_F(GenerationTest, SelectingAnOwnedWorldBuildsThePoolAndWaitsWithTheStartBlo
     EXPECT_TRUE(startBlock->pressable);
     EXPECT_FALSE(startBlock->isMain);
     EXPECT_EQ(chain->object().parent(), areaObject);
-    EXPECT_EQ(chain->calls, std::vector<std::string>{"OnThemeChange Valley"});
+    EXPECT_EQ(chain->Theme, holdfast::ThemeEnum::Valley) << "the area hands the chain its world";
 }
 
 TEST_F(GenerationTest, ALockedWorldGetsNoPoolAndATouchStartsNoRun) {
     Params::profile.hasTheme().at(0) = false;
+    chain->Theme = holdfast::ThemeEnum::Ice;
     start();
     select(false);
     EXPECT_TRUE(area->BlockInstances[0].empty());
     EXPECT_TRUE(area->BlockInstances[1].empty());
     EXPECT_FALSE(area->isCurrentArea);
     EXPECT_TRUE(animatorOf(startBlock->object()).isTriggerSet("Reset"));
-    EXPECT_EQ(chain->calls, std::vector<std::string>{"OnThemeChange Valley"});
+    EXPECT_EQ(chain->object().parent(), areaObject);
+    EXPECT_EQ(chain->Theme, holdfast::ThemeEnum::Valley) << "a locked world still shows its background";
 
     hold(screenPointOf(*startBlock), 30);
     EXPECT_FALSE(area->isStarted);
@@ -77,14 +80,19 @@ TEST_F(GenerationTest, ALockedWorldGetsNoPoolAndATouchStartsNoRun) {
 }
 
 TEST_F(GenerationTest, UnlockingTheShownWorldSelectsItAgainAndMakesItPlayable) {
+    for (const char* name : {"Meadow", "Field"}) addTile(holdfast::ThemeEnum::Valley, {name});
     Params::profile.hasTheme().at(0) = false;
     start();
     select(false);
+    steps(10);
+    ASSERT_EQ(chain->object().childCount(), 3u);
     Params::profile.hasTheme().at(0) = true;
     select(true);
     EXPECT_EQ(area->BlockInstances[0].size(), 3u);
     EXPECT_TRUE(startBlock->pressable);
-    EXPECT_EQ(chain->calls, (std::vector<std::string>{"OnThemeChange Valley", "OnThemeChange Valley"}));
+    EXPECT_EQ(chain->object().childCount(), 0u) << "the background chain is rebuilt";
+    steps(10);
+    EXPECT_EQ(chain->object().childCount(), 3u);
 }
 
 TEST_F(GenerationTest, DeselectingDestroysThePoolAndSelectingAgainMakesAFreshOne) {
@@ -420,22 +428,27 @@ TEST_F(GenerationTest, AfterTheResetRoutineANewRunTakesTwoFixedStepsAndStartsFro
 // --- background ---
 
 TEST_F(GenerationTest, EveryBlockStepMovesTheChainAndEverySecondExtendsIt) {
-    chain->templateCounts.at(0) = 4;
+    for (const char* name : {"Meadow", "Field", "Orchard", "Copse"}) addTile(holdfast::ThemeEnum::Valley, {name});
     startSelected();
+    steps(10);  // the chain is built a moment after the selection
+    ASSERT_EQ(chain->count, 3);
     startRun();
+    const std::vector<int> slotsAfterStep{3, 4, 4, 5};  // one more tile on the 2nd and 4th step
     for (int step = 1; step <= 4; ++step) {
         blockStep();
         EXPECT_EQ(area->blockCount, step);
+        EXPECT_EQ(chain->count, slotsAfterStep.at(step - 1)) << "step " << step;
         EXPECT_EQ(chain->object().parent(), areaObject) << "handed back after the move";
     }
     EXPECT_EQ(transitionsTo("BackgroundMover Move"), 4);
-    EXPECT_EQ(chain->calls, (std::vector<std::string>{"OnThemeChange Valley", "Next", "Next"}));
 
     game->GameOver();
     steps(2);
+    chain->object().localPosition += glm::vec3(0.0f, 0.0f, -12.0f);  // where the mover left it
     area->StartCoroutine("Reset");
     EXPECT_EQ(area->blockCount, 0);
-    EXPECT_EQ(chain->calls.back(), "Reset");
+    EXPECT_EQ(chain->count, 3) << "the chain is reset";
+    EXPECT_EQ(chain->object().localPosition, chain->StartPos);
 }
 
 TEST_F(GenerationTest, AWorldWithoutTilesNeverMovesOrExtendsTheChain) {
@@ -445,12 +458,17 @@ TEST_F(GenerationTest, AWorldWithoutTilesNeverMovesOrExtendsTheChain) {
     blockStep();
     EXPECT_EQ(area->blockCount, 0);
     EXPECT_EQ(transitionsTo("BackgroundMover Move"), 0);
-    EXPECT_EQ(chain->calls, std::vector<std::string>{"OnThemeChange Valley"});
+    EXPECT_EQ(chain->count, 0);
+    EXPECT_FALSE(chain->IsInvoking("RemoveBackground")) << "never extended";
 
     game->GameOver();
     steps(2);
     area->StartCoroutine("Reset");
-    EXPECT_EQ(chain->calls.size(), 1u);
+    steps(1);
+    EXPECT_EQ(chain->count, 0);
+    const bool drew = std::any_of(logLines.begin(), logLines.end(),
+                                  [](const std::string& line) { return line.rfind("background:", 0) == 0; });
+    EXPECT_FALSE(drew) << "the chain was never reset or extended";
 }
 
 // --- snapshot ---

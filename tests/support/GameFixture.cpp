@@ -4,6 +4,7 @@
 
 #include "audio/GameClips.h"
 #include "audio/Sound.h"
+#include "content/MenuScreensBuilder.h"
 #include "core/DateTime.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
@@ -142,6 +143,14 @@ void GameFixture::buildMenu() {
     for (int world = 0; world < holdfast::NumberOfThemes; ++world)
         menu->FingerTutorial.push_back(
             &scene->CreateObject("FingerTutorial" + std::to_string(world), &hints));
+    // Inactive stand-in areas: the game-over screen reads the world's coin multiplier from them.
+    for (int world = 0; world < holdfast::NumberOfThemes; ++world) {
+        engine::SceneObject& area = scene->CreateObject("Area" + std::to_string(world));
+        area.SetActive(false);
+        menu->Themes.push_back(&area.AddComponent<holdfast::Generation>());
+    }
+    menu->GameUI = &scene->CreateObject("GameUI", &object);
+    holdfast::MenuScreensBuilder::build(*scene, canvas, *menu);
 }
 
 void GameFixture::buildRunController() {

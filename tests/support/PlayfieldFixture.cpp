@@ -11,6 +11,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/SceneObject.h"
 #include "playfield/BackgroundGenerator.h"
+#include "playfield/BackgroundPart.h"
 #include "playfield/Block.h"
 #include "playfield/Carrier.h"
 #include "playfield/Generation.h"
@@ -162,6 +163,12 @@ void PlayfieldFixture::SetUp() {
     chainRoot.localPosition = {0.0f, -1.0f, 4.0f};
     chain = &chainRoot.AddComponent<holdfast::BackgroundGenerator>();
     game->Background = chain;
+    backupBackgrounds = &scene->CreateObject("BackupBackgrounds");
+    backupBackgrounds->localPosition = {0.0f, -100.0f, 0.0f};
+    chain->BackupBackgrounds = backupBackgrounds;
+    bootObject = &scene->CreateTemplate("Params").AddComponent<holdfast::Params>();
+    for (const std::string_view world : holdfast::ThemeNames) bootObject->BackgroundParts[std::string(world)] = {};
+    holdfast::Params::Instance = bootObject;
 
     area = &areaObject->AddComponent<holdfast::Generation>();
     area->Theme = holdfast::ThemeEnum::Valley;
@@ -175,6 +182,19 @@ void PlayfieldFixture::SetUp() {
 
     menu->Themes.assign(holdfast::NumberOfThemes, nullptr);
     menu->Themes[0] = area;
+}
+
+holdfast::BackgroundPart& PlayfieldFixture::addTile(holdfast::ThemeEnum world, const TemplateTile& tile) {
+    engine::SceneObject& root = scene->CreateTemplate(tile.name);
+    scene->CreateObject(tile.name + "Ground", &root);
+    auto& part = root.AddComponent<holdfast::BackgroundPart>();
+    part.isRotated = tile.rotated;
+    part.RoadStart = tile.roadStart;
+    part.WaterStart = tile.waterStart;
+    part.RoadEnd = tile.roadEnd;
+    part.WaterEnd = tile.waterEnd;
+    bootObject->BackgroundParts.at(std::string(holdfast::toString(world))).push_back(&part);
+    return part;
 }
 
 void PlayfieldFixture::select(bool owned) {

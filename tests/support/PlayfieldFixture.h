@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/RoadStateEnum.h"
+#include "core/ThemeEnum.h"
+#include "core/WaterStateEnum.h"
 #include "support/GameFixture.h"
 
 namespace engine {
@@ -14,8 +17,10 @@ class SceneObject;
 
 namespace holdfast {
 struct BackgroundGenerator;
+struct BackgroundPart;
 struct Block;
 struct Generation;
+struct Params;
 }  // namespace holdfast
 
 namespace gametest {
@@ -27,8 +32,20 @@ struct TemplateBlock {
     float timer = 0.0f;
 };
 
+// One background tile template: its edges and whether it is placed with the rotated offset.
+struct TemplateTile {
+    std::string name;
+    holdfast::RoadStateEnum roadStart = holdfast::RoadStateEnum::NoRoad;
+    holdfast::WaterStateEnum waterStart = holdfast::WaterStateEnum::NoWater;
+    holdfast::RoadStateEnum roadEnd = holdfast::RoadStateEnum::NoRoad;
+    holdfast::WaterStateEnum waterEnd = holdfast::WaterStateEnum::NoWater;
+    bool rotated = false;
+};
+
 // The game scene of GameFixture plus one world's theme area: two carriers, the parking place,
-// a start block, block templates, the hazard, the background mover and the background chain.
+// a start block, block templates, the hazard, the background mover and the background chain with
+// its parking place. The boot object that holds the background tile templates is a bare template
+// object (its boot steps never run); every world starts without tiles.
 // The state machines are tiny controllers whose clips fire the events the track relies on:
 // a carrier's "Main" ends with Filled, "Disappear" with Disappeared, "Reset" with Reset; the
 // mover's "Move" ends with BackgroundMoved; a pressed block extracts every 0.1 s.
@@ -45,6 +62,9 @@ protected:
     static std::vector<TemplateBlock> defaultTemplates();
     // Adds a template to the area's list; call before start().
     engine::SceneObject& addTemplate(const TemplateBlock& shape);
+
+    // Adds a background tile template to a world; call before the world is selected.
+    holdfast::BackgroundPart& addTile(holdfast::ThemeEnum world, const TemplateTile& tile);
 
     // As the menu does: selects the area, owned or not.
     void select(bool owned = true);
@@ -77,6 +97,8 @@ protected:
     engine::Animator* hazard = nullptr;
     engine::SceneObject* mover = nullptr;
     holdfast::BackgroundGenerator* chain = nullptr;
+    engine::SceneObject* backupBackgrounds = nullptr;
+    holdfast::Params* bootObject = nullptr;
     std::vector<engine::SceneObject*> templates;
     std::vector<std::string> transitions;
 

@@ -1,0 +1,98 @@
+#include "content/AdvertisingBuilder.h"
+
+#include <string>
+
+#include "content/AdvertisingOverlay.h"
+#include "content/PanelMaker.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Fault.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "services/BannerAdScript.h"
+#include "services/InterstitialAdsScript.h"
+#include "services/RewardedAd.h"
+#include "ui/Menu.h"
+
+namespace holdfast {
+
+namespace {
+
+const glm::vec2 Top{0.5f, 1.0f};
+const glm::vec2 TopRight{1.0f, 1.0f};
+const glm::vec2 Middle{0.5f, 0.5f};
+const glm::vec2 Bottom{0.5f, 0.0f};
+
+const glm::vec4 BannerFace{0.9f, 0.9f, 0.9f, 1.0f};
+const glm::vec4 AdBackdrop{0.02f, 0.02f, 0.03f, 1.0f};
+// The strip a phone banner takes along the bottom of a portrait screen, in canvas units.
+const glm::vec2 BannerSize{1080.0f, 100.0f};
+// What stands in for an advertiser's content; it is the service's view, not one of the game's texts.
+constexpr const char* TestAdvertisement = "Test advertisement";
+
+template <class Component>
+Component& ensureComponent(engine::SceneObject& object) {
+    if (auto* found = object.GetComponent<Component>()) return *found;
+    return object.AddComponent<Component>();
+}
+
+// A root object drawn on its own canvas, over the game's.
+engine::SceneObject& ownCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+    engine::SceneObject& root = scene.CreateObject(name);
+    root.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+    root.AddComponent<engine::RectTransform>().fillParent();
+    return root;
+}
+
+engine::SceneObject& buildBanner(engine::Scene& scene, PanelMaker& make) {
+    engine::SceneObject& banner = ownCanvas(scene, "AdBanner", AdvertisingBuilder::BannerSortOrder);
+    // The strip leaves presses to the game beneath: the menus keep their buttons clear of it anyway.
+    engine::Image& strip =
+        make.image("AdBannerStrip", banner, {Bottom, {0.0f, 0.0f}, BannerSize}, BannerFace);
+    strip.raycastTarget = false;
+    make.label("AdBannerText", strip.object(), {Middle, {0.0f, 0.0f}, BannerSize}, PanelMaker::SmallFont,
+               TestAdvertisement)
+        .faceColor = PanelMaker::Ink;
+    banner.SetActive(false);
+    return banner;
+}
+
+engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, AdvertisingOverlay& overlay) {
+    engine::SceneObject& shown = ownCanvas(scene, "AdOverlay", AdvertisingBuilder::OverlaySortOrder);
+    // Its backdrop takes every press: nothing of the game is touched while an advertisement runs.
+    shown.AddComponent<engine::Image>().color = AdBackdrop;
+    make.label("AdOverlayTitle", shown, {Top, {0.0f, -400.0f}, {960.0f, 120.0f}}, PanelMaker::TitleFont,
+               TestAdvertisement);
+    overlay.placement =
+        &make.label("AdPlacement", shown, {Top, {0.0f, -560.0f}, {960.0f, 80.0f}}, PanelMaker::TextFont);
+    overlay.countdown = &make.label("AdCountdown", shown, {Middle, {0.0f, 0.0f}, {400.0f, 300.0f}},
+                                    PanelMaker::TitleFont * 2.5f);
+    engine::Button& close = make.plainButton(
+        "BtnAdClose", shown, {TopRight, {-40.0f, -40.0f}, {140.0f, 140.0f}}, PanelMaker::QuietButtonFace);
+    make.label("BtnAdCloseLabel", close.object(), {Middle, {0.0f, 0.0f}, {140.0f, 140.0f}},
+               PanelMaker::BigFont, "\u2715");
+    close.onClick.bind(overlay, "Close");
+    shown.SetActive(false);
+    return shown;
+}
+
+}  // namespace
+
+void AdvertisingBuilder::build(engine::Scene& scene, Menu& menu) {
+    if (menu.GameOverRetry == nullptr)
+        throw engine::Fault("the rewarded advertisement needs the menu's retry button (GameOverRetry)");
+    ensureComponent<BannerAdScript>(menu.object());
+    ensureComponent<InterstitialAdsScript>(menu.object());
+    // After the button's own binding, which names the "Revive" reward before the video is asked for.
+    ensureComponent<RewardedAd>(menu.GameOverRetry->object());
+
+    PanelMaker make(scene);
+    auto& overlay = scene.CreateObject("Advertising").AddComponent<AdvertisingOverlay>();
+    overlay.banner = &buildBanner(scene, make);
+    overlay.fullScreen = &buildFullScreen(scene, make, overlay);
+}
+
+}  // namespace holdfast

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace holdfast {
+
+struct Menu;
+
+// The advertising side of the scene: the menu's banner and interstitial bridges on the menu's own
+// object, a rewarded advertisement on the game-over retry button (whose click first names the
+// "Revive" reward), and the views of the local advertising client, each on a canvas of its own
+// above the game's: the banner strip along the bottom ("AdBanner") and the full-screen
+// advertisement ("AdOverlay") with its countdown ("AdCountdown") and close button ("BtnAdClose").
+class AdvertisingBuilder {
+public:
+    static constexpr int BannerSortOrder = 150;   // over the game and its service screens
+    static constexpr int OverlaySortOrder = 200;  // over everything, the banner included
+
+    // `menu` must already have its game-over retry button (GameOverRetry).
+    static void build(engine::Scene& scene, Menu& menu);
+};
+
+}  // namespace holdfast

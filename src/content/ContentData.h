@@ -1,0 +1,158 @@
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/ThemeEnum.h"
+#include "platform/AnimationLibrary.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PostProcessProfile.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace holdfast {
+
+// A shape drawn by a MeshRenderer, placed in its parent's space (rotation as Euler degrees).
+struct MeshLook {
+    std::string name;
+    engine::MeshRenderer::Shape shape = engine::MeshRenderer::Shape::Box;
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};
+    glm::vec3 scale{1.0f};
+    glm::vec4 color{1.0f};
+    float cornerRadius = 0.1f;
+    float emissive = 0.0f;
+};
+
+// One block template (or a world's start block): what it holds and how long it stays, and its look.
+struct BlockTuning {
+    std::string name;
+    int ressource = 0;
+    float timer = 0.0f;
+    bool pressable = false;
+    engine::MeshRenderer::Shape shape = engine::MeshRenderer::Shape::Box;
+    glm::vec3 size{20.0f};
+    glm::vec4 color{1.0f};
+    float cornerRadius = 0.1f;
+};
+
+// A world's hazard: its state machine (which sets its pace), its sweep sounds and its colours.
+struct HazardLook {
+    std::string controller;
+    std::vector<std::string> sweepSounds;
+    glm::vec4 edge{1.0f};
+    glm::vec4 handle{1.0f};
+    glm::vec4 spark{1.0f};
+};
+
+// Everything one world's file sets.
+struct WorldTuning {
+    ThemeEnum theme = ThemeEnum::Valley;
+    int price = 0;
+    float multiplier = 1.0f;
+    glm::vec4 lightColor{1.0f};
+    glm::vec3 lightRotation{0.0f};  // Euler degrees
+    engine::PostProcessProfile grading;
+    HazardLook hazard;
+    BlockTuning startBlock;
+    std::vector<BlockTuning> blocks;
+    std::vector<MeshLook> scenery;
+};
+
+struct CameraPlacement {
+    glm::vec3 position{0.0f};
+    glm::vec3 lookAt{0.0f, 0.0f, -1.0f};
+    float fieldOfView = 60.0f;
+    float farClip = 1000.0f;
+    float designAspect = 9.0f / 16.0f;  // narrower screens widen the view to keep the lanes in sight
+    glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// Where the background chain root rests relative to the area it sits under, and its tiles' parking.
+struct ChainPlacement {
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};
+    float scale = 1.0f;
+    glm::vec3 parking{0.0f};
+};
+
+// The hazard's collider and parts, the same in every world. The edge and the handle hang from the
+// blade's pivot, which the sweep tilts; the spark is the shield-break effect.
+struct HazardShape {
+    glm::vec3 colliderCenter{0.0f};
+    glm::vec3 colliderSize{1.0f};
+    glm::vec3 pivot{0.0f};
+    MeshLook edge;
+    MeshLook handle;
+    MeshLook spark;
+};
+
+// What every world shares: the camera, the sunlight's strength, the parking places and the hazard's shape.
+struct PlayfieldLayout {
+    CameraPlacement camera;
+    float lightIntensity = 1.0f;
+    glm::vec3 ambient{0.35f};
+    glm::vec3 parking{0.0f};
+    glm::vec3 fingerHint{0.0f};
+    ChainPlacement background;
+    HazardShape hazard;
+};
+
+// The place and look of one display widget, by its object's name.
+struct WidgetLook {
+    glm::vec2 anchor{0.5f};
+    glm::vec2 position{0.0f};
+    glm::vec2 size{100.0f};
+    float fontSize = 36.0f;
+    glm::vec4 color{1.0f};
+    std::string picture;
+};
+
+// The extraction pop-ups: an icon with the amount beside it.
+struct PopupLook {
+    glm::vec2 size{90.0f};
+    glm::vec4 color{1.0f};
+    glm::vec2 labelPosition{0.0f};
+    glm::vec2 labelSize{200.0f, 60.0f};
+    float fontSize = 48.0f;
+    glm::vec4 labelColor{1.0f};
+    std::vector<std::string> pictures;  // by units extracted, 1 to 4
+};
+
+struct HudLayout {
+    std::map<std::string, WidgetLook> widgets;
+    PopupLook popup;
+};
+
+// The game's tuning and animation data from assets/content, read and checked as a whole before
+// anything is built: playfield.xml, hud.xml, one file per world and animations.xml.
+struct ContentData {
+    // The state machines the scene's structure plays, by name; each world names its hazard's.
+    static constexpr const char* BlockController = "Block";
+    static constexpr const char* Carrier1Controller = "Carrier1";
+    static constexpr const char* Carrier2Controller = "Carrier2";
+    static constexpr const char* MoverController = "BackgroundMover";
+    static constexpr const char* ShieldBreakController = "ShieldBreak";
+    static constexpr const char* PopupControllerPrefix = "ResourcePopup";  // 0 to 3
+    static constexpr int PopupCount = 4;
+    static constexpr std::size_t MaxBlockTemplates = 16;
+
+    // Reads every content file; a missing or faulty one throws a ContentError naming it.
+    static ContentData load(const engine::Resources& resources);
+
+    const WorldTuning& world(ThemeEnum theme) const { return worlds.at(static_cast<std::size_t>(theme)); }
+
+    PlayfieldLayout playfield;
+    HudLayout hud;
+    std::array<WorldTuning, NumberOfThemes> worlds;
+    engine::AnimationLibrary animations;
+};
+
+}  // namespace holdfast

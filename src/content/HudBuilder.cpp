@@ -1,0 +1,156 @@
+#include "content/HudBuilder.h"
+
+#include "content/ContentXml.h"
+#include "content/LightingBuilder.h"
+#include "gameplay/MotorGame.h"
+#include "localisation/UiTranslate.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/EventSystem.h"
+#include "platform/Fault.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "ui/Menu.h"
+
+namespace holdfast {
+
+namespace {
+
+// Caption ids of the in-game display in the text tables.
+constexpr int ScoreCaptionText = 600;
+constexpr int ResourcesCaptionText = 601;
+constexpr int ExtractCaptionText = 602;
+constexpr int ShieldCaptionText = 603;
+constexpr int SlowerCaptionText = 604;
+
+// The booster ids the run controller spends, in the order of the buttons.
+enum Booster { ExtractionBoost = 0, Shield = 1, WeaponSlower = 2 };
+
+}  // namespace
+
+HudBuilder::HudBuilder(engine::Scene& scene, const ContentData& content) : scene_(scene), content_(content) {}
+
+engine::SceneObject& HudBuilder::canvas() const {
+    if (!canvas_) throw engine::Fault("the display has not been built yet");
+    return *canvas_;
+}
+
+Menu& HudBuilder::build(const std::vector<BuiltWorld>& worlds, const BuiltLighting& lighting) {
+    scene_.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+    canvas_ = &scene_.CreateObject("Canvas");
+    canvas_->AddComponent<engine::Canvas>();
+    // The menu fills the canvas; its screens hang below it, where its state machine finds them.
+    engine::SceneObject& screens = scene_.CreateObject("Menu", canvas_);
+    Menu& menu = screens.AddComponent<Menu>();
+    for (const BuiltWorld& world : worlds) {
+        menu.Themes.push_back(world.area);
+        menu.FingerTutorial.push_back(world.fingerHint);
+    }
+    menu.DirectionnalLight = lighting.light;
+    menu.POSTFX = lighting.grading;
+    buildGameUI(menu, screens);
+    return menu;
+}
+
+void HudBuilder::buildGameUI(Menu& menu, engine::SceneObject& screens) {
+    engine::SceneObject& game = panel("GameUI", screens);
+    game.SetActive(false);  // shown by the screens' "Play" and "Retry"
+    menu.GameUI = &game;
+    caption("ScoreCaption", game, ScoreCaptionText);
+    menu.Score = &label("Score", game);
+    menu.Score->text = "0";
+    caption("ResourcesCaption", game, ResourcesCaptionText);
+    menu._Resources = &label("_Resources", game);
+    menu._Resources->text = "0";
+    engine::Image& frame = image("ClockFrame", game);
+    frame.raycastTarget = false;
+    menu.Clock = &image("Clock", frame.object());
+    menu.Clock->fillMethod = engine::Image::FillMethod::Horizontal;
+    menu.Clock->raycastTarget = false;
+    menu.EventName = &label("EventName", game);
+    menu.EventTimer = &label("EventTimer", game);
+    buildBoosters(menu, game);
+}
+
+void HudBuilder::buildBoosters(Menu& menu, engine::SceneObject& panel) {
+    menu.btnExtract = &button("btnExtract", panel);
+    caption("ExtractCaption", menu.btnExtract->object(), ExtractCaptionText);
+    menu.txtExtract = &label("txtExtract", menu.btnExtract->object());
+    menu.timeExtract = &label("timeExtract", menu.btnExtract->object());
+    menu.btnShield = &button("btnShield", panel);
+    caption("ShieldCaption", menu.btnShield->object(), ShieldCaptionText);
+    menu.txtShield = &label("txtShield", menu.btnShield->object());
+    menu.btnWpnSlow = &button("btnWpnSlow", panel);
+    caption("SlowerCaption", menu.btnWpnSlow->object(), SlowerCaptionText);
+    menu.txtWpnSlow = &label("txtWpnSlow", menu.btnWpnSlow->object());
+    menu.timeWpnSlow = &label("timeWpnSlow", menu.btnWpnSlow->object());
+    boosterButtons_[ExtractionBoost] = menu.btnExtract;
+    boosterButtons_[Shield] = menu.btnShield;
+    boosterButtons_[WeaponSlower] = menu.btnWpnSlow;
+}
+
+void HudBuilder::bindBoosters(MotorGame& game) const {
+    for (const int id : {ExtractionBoost, Shield, WeaponSlower}) {
+        if (!boosterButtons_[id]) throw engine::Fault("the booster buttons have not been built yet");
+        boosterButtons_[id]->onClick.bind(game, "activateBooster", id);
+    }
+}
+
+void HudBuilder::checkEveryLookUsed() const {
+    for (const auto& [name, look] : content_.hud.widgets)
+        if (!used_.contains(name))
+            throw ContentError("content/hud.xml: widget '" + name + "' is not part of the display");
+}
+
+const WidgetLook& HudBuilder::look(const std::string& name) {
+    const auto found = content_.hud.widgets.find(name);
+    if (found == content_.hud.widgets.end())
+        throw ContentError("content/hud.xml: no <widget name=\"" + name + "\"> to place the display's " +
+                           name);
+    used_.insert(name);
+    return found->second;
+}
+
+engine::SceneObject& HudBuilder::widget(const std::string& name, engine::SceneObject& parent) {
+    const WidgetLook& placed = look(name);
+    engine::SceneObject& object = scene_.CreateObject(name, &parent);
+    object.AddComponent<engine::RectTransform>().place(placed.anchor, placed.position, placed.size);
+    return object;
+}
+
+engine::SceneObject& HudBuilder::panel(const std::string& name, engine::SceneObject& parent) {
+    engine::SceneObject& object = scene_.CreateObject(name, &parent);
+    object.AddComponent<engine::RectTransform>().fillParent();
+    return object;
+}
+
+engine::Label& HudBuilder::label(const std::string& name, engine::SceneObject& parent) {
+    const WidgetLook& placed = look(name);
+    auto& text = widget(name, parent).AddComponent<engine::Label>();
+    text.fontSize = placed.fontSize;
+    text.faceColor = placed.color;
+    return text;
+}
+
+engine::Label& HudBuilder::caption(const std::string& name, engine::SceneObject& parent, int textId) {
+    engine::Label& text = label(name, parent);
+    text.object().AddComponent<UiTranslate>().id = textId;
+    return text;
+}
+
+engine::Image& HudBuilder::image(const std::string& name, engine::SceneObject& parent) {
+    const WidgetLook& placed = look(name);
+    auto& picture = widget(name, parent).AddComponent<engine::Image>();
+    picture.color = placed.color;
+    picture.picture = placed.picture;
+    return picture;
+}
+
+engine::Button& HudBuilder::button(const std::string& name, engine::SceneObject& parent) {
+    return image(name, parent).object().AddComponent<engine::Button>();
+}
+
+}  // namespace holdfast

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/ContentData.h"
+#include "content/WorldBuilder.h"
+
+namespace engine {
+class Button;
+class Image;
+class Label;
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace holdfast {
+
+struct BuiltLighting;
+struct Menu;
+struct MotorGame;
+
+// The screen-space UI: the canvas with its event system and the menu controller with the in-game
+// display a run needs, each widget named after the menu field that holds it and placed as hud.xml
+// says. The menu's other screens and its state machine are built onto the same menu object
+// afterwards (MenuScreensBuilder).
+class HudBuilder {
+public:
+    HudBuilder(engine::Scene& scene, const ContentData& content);
+
+    // The canvas, the event system and the menu wired to the worlds and the lighting.
+    Menu& build(const std::vector<BuiltWorld>& worlds, const BuiltLighting& lighting);
+    engine::SceneObject& canvas() const;
+    // The in-game booster buttons spend boosters through the run controller.
+    void bindBoosters(MotorGame& game) const;
+    // Every widget of hud.xml must have been built: a name the display does not have is a mistake.
+    void checkEveryLookUsed() const;
+
+private:
+    void buildGameUI(Menu& menu, engine::SceneObject& screens);
+    void buildBoosters(Menu& menu, engine::SceneObject& panel);
+    // A UI object placed as hud.xml says for its name.
+    engine::SceneObject& widget(const std::string& name, engine::SceneObject& parent);
+    engine::SceneObject& panel(const std::string& name, engine::SceneObject& parent);
+    engine::Label& label(const std::string& name, engine::SceneObject& parent);
+    engine::Label& caption(const std::string& name, engine::SceneObject& parent, int textId);
+    engine::Image& image(const std::string& name, engine::SceneObject& parent);
+    engine::Button& button(const std::string& name, engine::SceneObject& parent);
+    const WidgetLook& look(const std::string& name);
+
+    engine::Scene& scene_;
+    const ContentData& content_;
+    engine::SceneObject* canvas_ = nullptr;
+    std::array<engine::Button*, 3> boosterButtons_{};  // by booster id
+    std::set<std::string> used_;
+};
+
+}  // namespace holdfast

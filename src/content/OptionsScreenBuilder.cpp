@@ -1,0 +1,118 @@
+#include "content/OptionsScreenBuilder.h"
+
+#include <string>
+
+#include "content/PanelMaker.h"
+#include "localisation/Version.h"
+#include "persistence/Params.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Toggle.h"
+#include "services/PlayGamesScript.h"
+#include "ui/Menu.h"
+#include "ui/Options.h"
+
+namespace holdfast {
+
+namespace {
+
+const glm::vec2 Top{0.5f, 1.0f};
+const glm::vec2 Middle{0.5f, 0.5f};
+const glm::vec2 Bottom{0.5f, 0.0f};
+
+const glm::vec4 MutedShade{0.0f, 0.0f, 0.0f, 0.55f};
+const glm::vec4 MutedCross{0.95f, 0.25f, 0.2f, 1.0f};
+const glm::vec2 SwitchSize{300.0f, 200.0f};
+const glm::vec2 LineButtonSize{640.0f, 115.0f};
+
+// Text ids of the labels, in the language tables.
+namespace text {
+constexpr int OptionsTitle = 101;
+constexpr int Sound = 300;
+constexpr int Music = 301;
+constexpr int Vibration = 302;
+constexpr int Credits = 303;
+constexpr int PrivacyPolicy = 304;
+constexpr int LicenceTerms = 305;
+constexpr int Leaderboard = 306;
+constexpr int Achievements = 307;
+constexpr int Consent = 308;
+constexpr int Close = 309;
+}  // namespace text
+
+// A switch with the marker over it that shows while its setting is off; settings start on.
+engine::SceneObject& settingSwitch(PanelMaker& make, engine::SceneObject& panel, const std::string& name,
+                                   float x, int textId, Options& options, const char* operation,
+                                   const std::string& markerName) {
+    engine::Button& button = make.button(name, panel, {Top, {x, -380.0f}, SwitchSize}, textId);
+    button.onClick.bind(options, operation);
+    engine::Image& marker =
+        make.image(markerName, button.object(), {Middle, {0.0f, 0.0f}, SwitchSize}, MutedShade);
+    marker.raycastTarget = false;
+    make.label(markerName + "Cross", marker.object(), {Middle, {0.0f, 0.0f}, SwitchSize},
+               PanelMaker::TitleFont * 2.0f, "\u2715")
+        .faceColor = MutedCross;
+    marker.object().SetActive(false);
+    return marker.object();
+}
+
+// One of the buttons listed down the panel, top edge at `top`.
+engine::Button& lineButton(PanelMaker& make, engine::SceneObject& panel, const std::string& name, float top,
+                           int textId, glm::vec4 face = PanelMaker::ButtonFace) {
+    return make.button(name, panel, {Top, {0.0f, top}, LineButtonSize}, textId, face);
+}
+
+}  // namespace
+
+void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu, Params& boot,
+                                 PlayGamesScript& gameServices) {
+    PanelMaker make(scene);
+    engine::SceneObject& panel = make.coveringPanel("OptionsPanel", canvas, PanelMaker::Backdrop);
+    Options& options = panel.AddComponent<Options>();
+    menu.Options = &options;
+    make.caption("OptionsTitle", panel, {Top, {0.0f, -200.0f}, {960.0f, 120.0f}}, PanelMaker::TitleFont,
+                 text::OptionsTitle);
+
+    options.SoundMuted =
+        &settingSwitch(make, panel, "BtnSound", -340.0f, text::Sound, options, "ToggleSound", "SoundMuted");
+    options.MusicMuted =
+        &settingSwitch(make, panel, "BtnMusic", 0.0f, text::Music, options, "ToggleMusic", "MusicMuted");
+    options.VibrateMuted = &settingSwitch(make, panel, "BtnVibrate", 340.0f, text::Vibration, options,
+                                          "ToggleVibrate", "VibrateMuted");
+
+    engine::Button& credits = lineButton(make, panel, "BtnCredits", -660.0f, text::Credits);
+    credits.onClick.bind(options, "ShowCredits");
+    credits.onClick.bind(menu, "Credits");
+    lineButton(make, panel, "BtnLeaderboard", -800.0f, text::Leaderboard).onClick.bind(menu, "Leaderboard");
+    lineButton(make, panel, "BtnAchievements", -940.0f, text::Achievements)
+        .onClick.bind(gameServices, "ShowAchievementsUI");
+    lineButton(make, panel, "BtnPrivacy", -1080.0f, text::PrivacyPolicy, PanelMaker::QuietButtonFace)
+        .onClick.bind(menu, "PrivacyPolicy");
+    lineButton(make, panel, "BtnEula", -1220.0f, text::LicenceTerms, PanelMaker::QuietButtonFace)
+        .onClick.bind(menu, "Eula");
+
+    // The menu sets the toggle from the profile as the panel opens; a change is the player's consent.
+    engine::Toggle& consent =
+        make.toggle("togglePrivacyPolicy", panel, {Top, {-280.0f, -1380.0f}, {760.0f, 90.0f}}, text::Consent);
+    consent.onValueChanged.bindValue(boot, "PrivacyPolicyChanged");
+    menu.togglePrivacyPolicy = &consent;
+
+    make.button("BtnQuitOptions", panel, {Bottom, {0.0f, 190.0f}, {440.0f, 120.0f}}, text::Close,
+                PanelMaker::QuietButtonFace)
+        .onClick.bind(options, "QuitOptions");
+    engine::Label& version =
+        make.label("VersionLabel", panel, {Bottom, {0.0f, 125.0f}, {700.0f, 50.0f}}, PanelMaker::SmallFont);
+    panel.AddComponent<Version>().TM = &version;
+    panel.SetActive(false);  // opened by the menu's OpenOptions
+
+    // The credits open over this panel: they must come after it in the canvas's drawing order.
+    if (menu._Credits != nullptr) {
+        menu._Credits->SetParent(nullptr, false);
+        menu._Credits->SetParent(&canvas, false);
+    }
+}
+
+}  // namespace holdfast

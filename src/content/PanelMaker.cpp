@@ -1,0 +1,107 @@
+#include "content/PanelMaker.h"
+
+#include "localisation/UiTranslate.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+
+namespace holdfast {
+
+const glm::vec4 PanelMaker::Backdrop{0.06f, 0.08f, 0.14f, 0.94f};
+const glm::vec4 PanelMaker::ButtonFace{0.2f, 0.45f, 0.85f, 1.0f};
+const glm::vec4 PanelMaker::QuietButtonFace{0.35f, 0.38f, 0.45f, 1.0f};
+const glm::vec4 PanelMaker::Ink{0.0f, 0.0f, 0.0f, 1.0f};
+
+namespace {
+constexpr float CheckInset = 0.6f;  // share of the box the check mark covers
+constexpr float CaptionGap = 30.0f;
+const glm::vec4 BoxFace{0.92f, 0.92f, 0.95f, 1.0f};
+const glm::vec4 CheckFace{0.15f, 0.7f, 0.3f, 1.0f};
+}  // namespace
+
+engine::SceneObject& PanelMaker::panel(const std::string& name, engine::SceneObject& parent) {
+    engine::SceneObject& object = scene_.CreateObject(name, &parent);
+    object.AddComponent<engine::RectTransform>().fillParent();
+    return object;
+}
+
+engine::SceneObject& PanelMaker::coveringPanel(const std::string& name, engine::SceneObject& parent,
+                                               glm::vec4 colour) {
+    engine::SceneObject& object = panel(name, parent);
+    object.AddComponent<engine::Image>().color = colour;
+    return object;
+}
+
+engine::SceneObject& PanelMaker::widget(const std::string& name, engine::SceneObject& parent,
+                                        const PanelPlace& place) {
+    engine::SceneObject& object = scene_.CreateObject(name, &parent);
+    object.AddComponent<engine::RectTransform>().place(place.anchor, place.position, place.size);
+    return object;
+}
+
+engine::Label& PanelMaker::label(const std::string& name, engine::SceneObject& parent,
+                                 const PanelPlace& place, float font, std::string shown) {
+    auto& made = widget(name, parent, place).AddComponent<engine::Label>();
+    made.fontSize = font;
+    made.text = std::move(shown);
+    return made;
+}
+
+engine::Label& PanelMaker::caption(const std::string& name, engine::SceneObject& parent,
+                                   const PanelPlace& place, float font, int textId) {
+    engine::Label& made = label(name, parent, place, font);
+    made.object().AddComponent<UiTranslate>().id = textId;
+    return made;
+}
+
+engine::Text& PanelMaker::text(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                               float font) {
+    auto& made = widget(name, parent, place).AddComponent<engine::Text>();
+    made.fontSize = font;
+    made.color = glm::vec4(1.0f);
+    return made;
+}
+
+engine::Image& PanelMaker::image(const std::string& name, engine::SceneObject& parent,
+                                 const PanelPlace& place, glm::vec4 colour) {
+    auto& made = widget(name, parent, place).AddComponent<engine::Image>();
+    made.color = colour;
+    return made;
+}
+
+engine::Button& PanelMaker::plainButton(const std::string& name, engine::SceneObject& parent,
+                                        const PanelPlace& place, glm::vec4 face) {
+    return image(name, parent, place, face).object().AddComponent<engine::Button>();
+}
+
+engine::Button& PanelMaker::button(const std::string& name, engine::SceneObject& parent,
+                                   const PanelPlace& place, int textId, glm::vec4 face) {
+    engine::Button& made = plainButton(name, parent, place, face);
+    engine::SceneObject& captionObject = panel(name + "Label", made.object());
+    captionObject.AddComponent<engine::Label>().fontSize = TextFont;
+    captionObject.AddComponent<UiTranslate>().id = textId;
+    return made;
+}
+
+engine::Toggle& PanelMaker::toggle(const std::string& name, engine::SceneObject& parent,
+                                   const PanelPlace& place, int textId) {
+    const PanelPlace box{place.anchor, place.position, {place.size.y, place.size.y}};
+    engine::Toggle& made = image(name, parent, box, BoxFace).object().AddComponent<engine::Toggle>();
+    made.graphic =
+        &image(name + "Check", made.object(), {{0.5f, 0.5f}, {0.0f, 0.0f}, box.size * CheckInset}, CheckFace)
+             .object();
+    made.graphic->GetComponent<engine::Image>()->raycastTarget = false;
+    // The caption starts a little right of the box; its pivot is its own right edge.
+    const float captionWidth = place.size.x - place.size.y - CaptionGap;
+    caption(name + "Caption", made.object(),
+            {{1.0f, 0.5f}, {CaptionGap + captionWidth, 0.0f}, {captionWidth, place.size.y}}, TextFont, textId)
+        .alignment = engine::TextAlignment::Left;
+    return made;
+}
+
+}  // namespace holdfast

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+namespace engine {
+class Button;
+class Image;
+class Label;
+class Scene;
+class SceneObject;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace holdfast {
+
+// Where a widget sits in its parent: anchor point, offset from it and size, in canvas units.
+struct PanelPlace {
+    glm::vec2 anchor;
+    glm::vec2 position;
+    glm::vec2 size;
+};
+
+// Makes the named widgets of the menu's overlay panels (shop, purchase pop-up, options): plain
+// objects, labels with fixed or translated captions, images, buttons with a caption, a toggle.
+// Every object it makes carries a RectTransform, so automation finds it by name.
+class PanelMaker {
+public:
+    static constexpr float TitleFont = 88.0f;
+    static constexpr float BigFont = 64.0f;
+    static constexpr float TextFont = 44.0f;
+    static constexpr float SmallFont = 32.0f;
+    static const glm::vec4 Backdrop;
+    static const glm::vec4 ButtonFace;
+    static const glm::vec4 QuietButtonFace;
+    static const glm::vec4 Ink;  // dark text on light faces
+
+    explicit PanelMaker(engine::Scene& scene) : scene_(scene) {}
+
+    // An object filling its parent.
+    engine::SceneObject& panel(const std::string& name, engine::SceneObject& parent);
+    // A full-screen panel whose backdrop takes every press that reaches it.
+    engine::SceneObject& coveringPanel(const std::string& name, engine::SceneObject& parent,
+                                       glm::vec4 colour);
+    engine::SceneObject& widget(const std::string& name, engine::SceneObject& parent,
+                                const PanelPlace& place);
+    engine::Label& label(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                         float font, std::string shown = {});
+    // A label whose text follows the language table.
+    engine::Label& caption(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                           float font, int textId);
+    engine::Text& text(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                       float font);
+    engine::Image& image(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                         glm::vec4 colour);
+    // A button with its translated caption ("<name>Label") filling it.
+    engine::Button& button(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                           int textId, glm::vec4 face = ButtonFace);
+    // A button with no caption of its own; the caller puts labels on it.
+    engine::Button& plainButton(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                                glm::vec4 face = ButtonFace);
+    // A switch: its box, a check mark "<name>Check" shown while on, and a translated caption beside it.
+    engine::Toggle& toggle(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                           int textId);
+
+private:
+    engine::Scene& scene_;
+};
+
+}  // namespace holdfast

@@ -1,0 +1,44 @@
+#include "content/PortraitFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+
+namespace holdfast {
+
+namespace {
+constexpr float WidestView = 120.0f;
+}  // namespace
+
+float PortraitFit::fieldOfViewFor(float designFieldOfView, float designAspect, float aspect) {
+    if (!(aspect > 0.0f) || aspect >= designAspect) return designFieldOfView;
+    const float halfWidth = std::tan(glm::radians(designFieldOfView) * 0.5f) * designAspect;
+    return std::min(WidestView, glm::degrees(2.0f * std::atan(halfWidth / aspect)));
+}
+
+void PortraitFit::Start() {
+    fit();
+}
+
+void PortraitFit::Update() {
+    fit();
+}
+
+void PortraitFit::fit() {
+    const engine::Input* input = scene().services().input;
+    if (!input) return;
+    const glm::vec2 screen = input->screenSize();
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 0.0f;
+    if (aspect == fittedAspect_) return;
+    fittedAspect_ = aspect;
+    if (auto* camera = object().GetComponent<engine::Camera>())
+        camera->fieldOfView = fieldOfViewFor(designFieldOfView, designAspect, aspect);
+}
+
+}  // namespace holdfast

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace holdfast {
+
+// Keeps the block lanes in sight on any phone: on a screen narrower than the one the playfield was
+// laid out for, the camera's vertical view widens so that its horizontal view stays as designed.
+struct PortraitFit : engine::ComponentOf<PortraitFit> {
+    static constexpr const char* TypeName = "PortraitFit";
+
+    float designFieldOfView = 60.0f;  // vertical, degrees, on the design screen
+    float designAspect = 9.0f / 16.0f;
+
+    // The vertical view in degrees for a screen of that aspect (width over height).
+    static float fieldOfViewFor(float designFieldOfView, float designAspect, float aspect);
+
+    void Start() override;
+    // Follows the screen's shape; a window may be resized at any time.
+    void Update() override;
+
+private:
+    void fit();
+    float fittedAspect_ = 0.0f;
+};
+
+}  // namespace holdfast

@@ -1,0 +1,97 @@
+#include "content/RunAutomation.h"
+
+#include "gameplay/MotorGame.h"
+#include "persistence/Params.h"
+#include "persistence/ProfileSnapshot.h"
+#include "platform/Animator.h"
+#include "platform/Automation.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "playfield/Block.h"
+#include "playfield/Carrier.h"
+#include "playfield/Generation.h"
+#include "ui/Menu.h"
+
+namespace holdfast {
+
+void RunAutomation::OnCreate() {
+    engine::Automation* automation = scene().services().automation;
+    if (!automation) return;
+    automation->targets.add(
+        "block", [this] { return currentBlockPoint(); }, lifetime());
+    automation->targets.add(
+        "next-block", [this] { return nextBlockPoint(); }, lifetime());
+    automation->targets.add(
+        "start-block", [this] { return startBlockPoint(); }, lifetime());
+    automation->targets.add(
+        "weapon", [this] { return weaponPoint(); }, lifetime());
+    automation->snapshot.add(
+        "profile", [] { return ProfileSnapshot::of(Params::profile); }, lifetime());
+    automation->snapshot.add(
+        "area",
+        [] {
+            const Generation* area = shownArea();
+            return area ? area->snapshot() : nlohmann::json(nullptr);
+        },
+        lifetime());
+}
+
+Generation* RunAutomation::shownArea() {
+    const Menu* menu = Menu::Instance;
+    if (!menu || menu->currentTheme < 0 ||
+        static_cast<std::size_t>(menu->currentTheme) >= menu->Themes.size())
+        return nullptr;
+    return menu->Themes[static_cast<std::size_t>(menu->currentTheme)];
+}
+
+std::optional<glm::vec2> RunAutomation::screenPointOf(const engine::SceneObject& object) const {
+    const MotorGame* game = MotorGame::Instance;
+    const engine::Input* input = scene().services().input;
+    if (!game || !game->Cam || !input || !object.activeInHierarchy()) return std::nullopt;
+    const auto* collider = object.GetComponent<engine::BoxCollider>();
+    const glm::vec3 local = collider ? collider->center : glm::vec3(0.0f);
+    const glm::vec3 world = glm::vec3(object.worldMatrix() * glm::vec4(local, 1.0f));
+    const glm::vec2 screen = input->screenSize();
+    const glm::vec3 point = game->Cam->WorldToScreenPoint(world, screen);
+    const bool onScreen =
+        point.z > 0.0f && point.x >= 0.0f && point.y >= 0.0f && point.x <= screen.x && point.y <= screen.y;
+    if (!onScreen) return std::nullopt;
+    return glm::vec2(point);
+}
+
+std::optional<glm::vec2> RunAutomation::currentBlockPoint() const {
+    const Generation* area = shownArea();
+    const Block* block = area ? area->currentBlock.get() : nullptr;
+    if (!block || !block->pressable) return std::nullopt;
+    return screenPointOf(block->object());
+}
+
+std::optional<glm::vec2> RunAutomation::nextBlockPoint() const {
+    const Generation* area = shownArea();
+    const Block* block = area ? area->nextBlock.get() : nullptr;
+    if (!block || block == area->currentBlock.get()) return std::nullopt;
+    // Placed: its instance root rides a carrier.
+    const engine::SceneObject* root = block->object().parent();
+    const engine::SceneObject* carrier = root ? root->parent() : nullptr;
+    if (!carrier || !carrier->GetComponent<Carrier>()) return std::nullopt;
+    return screenPointOf(block->object());
+}
+
+std::optional<glm::vec2> RunAutomation::startBlockPoint() const {
+    const Generation* area = shownArea();
+    const Block* block = area ? area->StartBlock : nullptr;
+    if (!block) return std::nullopt;
+    return screenPointOf(block->object());
+}
+
+std::optional<glm::vec2> RunAutomation::weaponPoint() const {
+    const Generation* area = shownArea();
+    if (!area || !area->Weapon) return std::nullopt;
+    return screenPointOf(area->Weapon->object());
+}
+
+}  // namespace holdfast

@@ -1,0 +1,93 @@
+#include "content/RunBuilder.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "content/PortraitFit.h"
+#include "gameplay/MotorGame.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "playfield/BackgroundGenerator.h"
+#include "playfield/ResourceHolder.h"
+
+namespace holdfast {
+
+namespace {
+const glm::vec3 Up{0.0f, 1.0f, 0.0f};
+}  // namespace
+
+RunBuilder::RunBuilder(engine::Scene& scene, const ContentData& content) : scene_(scene), content_(content) {}
+
+engine::Camera& RunBuilder::buildCamera() {
+    const CameraPlacement& placement = content_.playfield.camera;
+    engine::SceneObject& eye = scene_.CreateObject("MainCamera");
+    eye.localPosition = placement.position;
+    eye.localRotation = glm::quatLookAt(glm::normalize(placement.lookAt - placement.position), Up);
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.fieldOfView = placement.fieldOfView;
+    camera.farClip = placement.farClip;
+    camera.background = placement.background;
+    auto& fit = eye.AddComponent<PortraitFit>();
+    fit.designFieldOfView = placement.fieldOfView;
+    fit.designAspect = placement.designAspect;
+    return camera;
+}
+
+BackgroundGenerator& RunBuilder::buildBackgroundChain() {
+    const ChainPlacement& placement = content_.playfield.background;
+    engine::SceneObject& parking = scene_.CreateObject("BackupBackgrounds");
+    parking.localPosition = placement.parking;
+    engine::SceneObject& root = scene_.CreateObject("Background");
+    root.localPosition = placement.position;
+    root.localRotation = glm::quat(glm::radians(placement.rotation));
+    root.localScale = glm::vec3(placement.scale);
+    auto& chain = root.AddComponent<BackgroundGenerator>();
+    chain.BackupBackgrounds = &parking;
+    return chain;
+}
+
+MotorGame& RunBuilder::buildRunController(engine::Camera& camera, BackgroundGenerator& chain,
+                                          engine::SceneObject& canvas) {
+    std::vector<engine::SceneObject*> popups;
+    for (int i = 0; i < ContentData::PopupCount; ++i) popups.push_back(&buildPopup(i, canvas));
+    MotorGame& game = scene_.CreateObject("MotorGame").AddComponent<MotorGame>();
+    game.Cam = &camera;
+    game.resources = content_.hud.popup.pictures;
+    game.resourceHolder = std::move(popups);
+    game.Background = &chain;
+    return game;
+}
+
+// A pop-up fills the canvas; its image is placed at the finger by each extraction, and its "Go"
+// animation lifts and fades the image and the amount, then hides them.
+engine::SceneObject& RunBuilder::buildPopup(int index, engine::SceneObject& canvas) {
+    const PopupLook& look = content_.hud.popup;
+    const std::string n = std::to_string(index);
+    engine::SceneObject& popup = scene_.CreateObject("ResourceHolder" + n, &canvas);
+    popup.AddComponent<engine::Animator>(
+        content_.animations.controller(ContentData::PopupControllerPrefix + n));
+    popup.AddComponent<ResourceHolder>();
+
+    engine::SceneObject& icon = scene_.CreateObject("ResourceImage" + n, &popup);
+    icon.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f), look.size);
+    icon.GetComponent<engine::RectTransform>()->pivot = glm::vec2(0.5f);
+    auto& image = icon.AddComponent<engine::Image>();
+    image.color = look.color;
+    image.picture = look.pictures.front();
+    image.raycastTarget = false;
+    icon.SetActive(false);
+
+    engine::SceneObject& amount = scene_.CreateObject("ResourceAmount" + n, &icon);
+    amount.AddComponent<engine::RectTransform>().place(glm::vec2(0.5f), look.labelPosition, look.labelSize);
+    auto& label = amount.AddComponent<engine::Label>();
+    label.fontSize = look.fontSize;
+    label.faceColor = look.labelColor;
+    return popup;
+}
+
+}  // namespace holdfast

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "content/ContentData.h"
+
+namespace engine {
+class Camera;
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace holdfast {
+
+struct BackgroundGenerator;
+struct MotorGame;
+
+// The pieces of the run that every world shares: the camera the finger is cast through, the
+// background chain root, and the run controller with its four extraction pop-ups.
+class RunBuilder {
+public:
+    RunBuilder(engine::Scene& scene, const ContentData& content);
+
+    // Looks down the track from behind the current block, so the playfield fills a portrait screen.
+    engine::Camera& buildCamera();
+    // The single background chain root, resting where it sits relative to the world on show.
+    BackgroundGenerator& buildBackgroundChain();
+    // The run controller; its pop-ups go on the canvas, above the display built so far.
+    MotorGame& buildRunController(engine::Camera& camera, BackgroundGenerator& chain,
+                                  engine::SceneObject& canvas);
+
+private:
+    engine::SceneObject& buildPopup(int index, engine::SceneObject& canvas);
+
+    engine::Scene& scene_;
+    const ContentData& content_;
+};
+
+}  // namespace holdfast

@@ -1,0 +1,192 @@
+#include "content/ShopScreenBuilder.h"
+
+#include <array>
+#include <string>
+
+#include "content/PanelMaker.h"
+#include "platform/Button.h"
+#include "platform/Fault.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "ui/Menu.h"
+#include "ui/Shop.h"
+
+namespace holdfast {
+
+namespace {
+
+const glm::vec2 Top{0.5f, 1.0f};
+const glm::vec2 Middle{0.5f, 0.5f};
+const glm::vec2 Bottom{0.5f, 0.0f};
+const glm::vec2 Left{0.0f, 0.5f};
+const glm::vec2 Right{1.0f, 0.5f};
+
+const glm::vec4 CoinGold{1.0f, 0.8f, 0.2f, 1.0f};
+const glm::vec4 BoosterFace{0.16f, 0.36f, 0.62f, 1.0f};
+const glm::vec4 PackFace{0.55f, 0.42f, 0.12f, 1.0f};
+const glm::vec4 VideoRed{0.85f, 0.15f, 0.15f, 1.0f};
+const glm::vec4 DialogFace{0.95f, 0.95f, 0.97f, 1.0f};
+const glm::vec4 ConfirmFace{1.0f, 0.85f, 0.35f, 1.0f};
+const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.6f};
+
+// The balance and booster stock of the main screen stay visible above the shop.
+constexpr float ShopTopMargin = 260.0f;
+constexpr float BoosterFont = 36.0f;
+constexpr float DescriptionFont = 26.0f;
+
+// Text ids of the labels, in the language tables.
+namespace text {
+constexpr int ShopTitle = 100;
+constexpr int Cancel = 120;
+constexpr int Price = 121;
+constexpr int Boosters = 200;
+constexpr std::array<int, Shop::BoosterCount> BoosterName{201, 203, 205};
+constexpr std::array<int, Shop::BoosterCount> BoosterDescription{202, 204, 206};
+constexpr int CoinPacks = 210;
+constexpr std::array<int, Shop::CoinPackCount> PackName{211, 212, 213, 214, 215};
+constexpr int PacksSwitchAdsOff = 216;
+constexpr int FreeCoins = 217;
+constexpr int Back = 218;
+}  // namespace text
+
+// A coin picture beside an amount.
+void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& parent,
+              const PanelPlace& place) {
+    make.image(name, parent, place, CoinGold).picture = "coin";
+}
+
+void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop& shop, Menu& menu) {
+    make.caption("ShopBoostersTitle", shopPanel, {Top, {0.0f, -170.0f}, {960.0f, 60.0f}},
+                 PanelMaker::TextFont, text::Boosters);
+    for (int id = 0; id < Shop::BoosterCount; ++id) {
+        const std::string name = "BtnBonus" + std::to_string(id);
+        const auto index = static_cast<std::size_t>(id);
+        engine::Button& button = make.plainButton(
+            name, shopPanel, {Top, {350.0f * static_cast<float>(id - 1), -250.0f}, {320.0f, 320.0f}},
+            BoosterFace);
+        button.onClick.bind(menu, "GetBonus", id);
+        engine::SceneObject& face = button.object();
+        make.caption(name + "Name", face, {Top, {0.0f, -20.0f}, {300.0f, 60.0f}}, BoosterFont,
+                     text::BoosterName[index]);
+        make.caption(name + "Description", face, {Top, {0.0f, -85.0f}, {290.0f, 140.0f}}, DescriptionFont,
+                     text::BoosterDescription[index]);
+        make.label(name + "Price", face, {Bottom, {-25.0f, 20.0f}, {200.0f, 60.0f}}, BoosterFont,
+                   std::to_string(shop.BonusPrice));
+        coinMark(make, name + "Coin", face, {Bottom, {95.0f, 25.0f}, {50.0f, 50.0f}});
+    }
+}
+
+void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop) {
+    make.caption("ShopCoinsTitle", shopPanel, {Top, {0.0f, -580.0f}, {960.0f, 60.0f}}, PanelMaker::TextFont,
+                 text::CoinPacks);
+    for (int id = 0; id < Shop::CoinPackCount; ++id) {
+        const std::string name = "BtnCoins" + std::to_string(id);
+        const auto index = static_cast<std::size_t>(id);
+        engine::Button& button = make.plainButton(
+            name, shopPanel, {Top, {0.0f, -660.0f - 110.0f * static_cast<float>(id)}, {900.0f, 95.0f}},
+            PackFace);
+        button.onClick.bind(shop, "BuyCoins", id);
+        engine::SceneObject& face = button.object();
+        make.caption(name + "Name", face, {Left, {30.0f, 0.0f}, {520.0f, 80.0f}}, PanelMaker::TextFont,
+                     text::PackName[index])
+            .alignment = engine::TextAlignment::Left;
+        const std::optional<Shop::CoinPack> pack = Shop::coinPack(id);
+        make.label(name + "Amount", face, {Right, {-100.0f, 0.0f}, {260.0f, 80.0f}}, PanelMaker::TextFont,
+                   std::to_string(pack ? pack->coins : 0))
+            .alignment = engine::TextAlignment::Right;
+        coinMark(make, name + "Coin", face, {Right, {-30.0f, 0.0f}, {56.0f, 56.0f}});
+    }
+    make.caption("ShopCoinsNote", shopPanel, {Bottom, {0.0f, 410.0f}, {960.0f, 50.0f}}, PanelMaker::SmallFont,
+                 text::PacksSwitchAdsOff);
+}
+
+void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop, Menu& menu) {
+    engine::Button& button =
+        make.plainButton("FreeCoinsButton", shopPanel, {Bottom, {0.0f, 270.0f}, {640.0f, 120.0f}});
+    button.onClick.bind(menu, "GetFreeCoins");
+    shop.FreeCoinsButton = &button;
+    engine::SceneObject& face = button.object();
+    make.caption("FreeCoinsCaption", face, {Middle, {0.0f, 0.0f}, {420.0f, 90.0f}}, PanelMaker::TextFont,
+                 text::FreeCoins);
+    engine::Image& videoMark =
+        make.image("FreeCoinsAd", face, {Left, {30.0f, 0.0f}, {80.0f, 80.0f}}, VideoRed);
+    videoMark.picture = "circle";
+    videoMark.raycastTarget = false;
+    make.label("FreeCoinsAdSign", videoMark.object(), {Middle, {4.0f, 0.0f}, {80.0f, 80.0f}},
+               PanelMaker::SmallFont, "\u25B6");
+    shop.FreeCoinsAd = &videoMark;
+    shop.FreeCoinsText =
+        &make.label("FreeCoinsText", face, {Right, {-20.0f, 0.0f}, {140.0f, 80.0f}}, PanelMaker::TextFont);
+    shop.FreeCoinsText->alignment = engine::TextAlignment::Right;
+}
+
+engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
+    engine::SceneObject& shopPanel = make.coveringPanel("ShopPanel", canvas, PanelMaker::Backdrop);
+    auto& layout = shopPanel.RequireComponent<engine::RectTransform>();
+    layout.pivot = {0.5f, 0.0f};
+    layout.sizeDelta = {0.0f, -ShopTopMargin};
+    Shop& shop = shopPanel.AddComponent<Shop>();
+    menu.Shop = &shop;
+    make.caption("ShopTitle", shopPanel, {Top, {0.0f, -40.0f}, {960.0f, 110.0f}}, PanelMaker::TitleFont,
+                 text::ShopTitle);
+    buildBoosters(make, shopPanel, shop, menu);
+    buildCoinPacks(make, shopPanel, shop);
+    buildFreeCoins(make, shopPanel, shop, menu);
+    make.button("BtnShopReturn", shopPanel, {Bottom, {0.0f, 125.0f}, {440.0f, 110.0f}}, text::Back,
+                PanelMaker::QuietButtonFace)
+        .onClick.bind(shop, "BtnReturn");
+    shopPanel.SetActive(false);  // opened by the menu's OpenShop
+    return shopPanel;
+}
+
+void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
+    engine::SceneObject& popup = make.coveringPanel("BuyPopup", canvas, Dim);
+    menu.BuyPopup = &popup;
+    engine::SceneObject& dialog =
+        make.image("BuyDialog", popup, {Middle, {0.0f, 0.0f}, {900.0f, 720.0f}}, DialogFace).object();
+    dialog.GetComponent<engine::Image>()->picture = "roundedRect";
+
+    engine::Text& message =
+        make.text("BuyPopupText", dialog, {Top, {0.0f, -50.0f}, {820.0f, 240.0f}}, PanelMaker::TextFont);
+    message.color = PanelMaker::Ink;
+    menu.BuyPopupText = &message;
+
+    menu.BtnBuyConfirm =
+        &make.plainButton("BtnBuyConfirm", dialog, {Middle, {0.0f, -20.0f}, {560.0f, 150.0f}}, ConfirmFace);
+    engine::SceneObject& confirm = menu.BtnBuyConfirm->object();
+    menu.PriceText =
+        &make.label("PriceText", confirm, {Middle, {-40.0f, 0.0f}, {360.0f, 110.0f}}, PanelMaker::BigFont);
+    menu.PriceText->faceColor = PanelMaker::Ink;
+    menu.PriceIcon = &make.image("PriceIcon", confirm, {Middle, {170.0f, 0.0f}, {80.0f, 80.0f}}, CoinGold);
+    menu.PriceIcon->picture = "coin";
+    menu.PriceIcon->raycastTarget = false;
+    // The price's caption comes and goes with the coin, above the confirm button.
+    make.caption("PriceCaption", menu.PriceIcon->object(), {Bottom, {-210.0f, 115.0f}, {360.0f, 50.0f}},
+                 PanelMaker::SmallFont, text::Price)
+        .faceColor = PanelMaker::Ink;
+    menu.WatchAdText =
+        &make.label("WatchAdText", confirm, {Middle, {0.0f, 0.0f}, {540.0f, 110.0f}}, PanelMaker::TextFont);
+    menu.WatchAdText->faceColor = PanelMaker::Ink;
+
+    make.button("BtnBuyCancel", dialog, {Bottom, {0.0f, 50.0f}, {400.0f, 120.0f}}, text::Cancel,
+                PanelMaker::QuietButtonFace)
+        .onClick.bind(menu, "BuyCancel");
+    popup.SetActive(false);  // opened by the menu's purchase operations
+}
+
+}  // namespace
+
+void ShopScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu) {
+    if (menu.AddMoney == nullptr)
+        throw engine::Fault("the shop needs the menu's coin-change label (AddMoney)");
+    PanelMaker make(scene);
+    buildShopPanel(make, canvas, menu);
+    // Built after the shop, so the pop-up draws over it: boosters are bought from the shop.
+    buildPopup(make, canvas, menu);
+}
+
+}  // namespace holdfast

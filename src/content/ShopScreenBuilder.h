@@ -1,0 +1,26 @@
+#pragma once
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace holdfast {
+
+struct Menu;
+
+// The shop panel ("ShopPanel", with the Shop component) and the menu's purchase pop-up
+// ("BuyPopup"), wired into the menu. The shop sells the three boosters (BtnBonus0-BtnBonus2, each
+// opening the pop-up through the menu's GetBonus), the coin packs (BtnCoins0-BtnCoins4, the shop's
+// BuyCoins) and the free coins (FreeCoinsButton, the menu's GetFreeCoins, with its video mark
+// FreeCoinsAd and countdown FreeCoinsText); BtnShopReturn closes it. The pop-up holds BuyPopupText,
+// BtnBuyConfirm (with PriceText, PriceIcon and WatchAdText on it) and BtnBuyCancel (the menu's
+// BuyCancel). Both start hidden and leave the top of the screen free, so the balance stays in view.
+class ShopScreenBuilder {
+public:
+    // Builds both under `canvas`, drawn over what the canvas holds so far; `menu` must already have
+    // its coin-change label (AddMoney), which purchases animate.
+    static void build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu);
+};
+
+}  // namespace holdfast

@@ -1,0 +1,84 @@
+// The in-game display and the counting of coins: what the run controller pushes during a run, the
+// game-over count of resources into coins, and the counting of coins into the balance.
+#include "audio/Sound.h"
+#include "core/NumberFormat.h"
+#include "persistence/Params.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/SceneObject.h"
+#include "playfield/Generation.h"
+#include "ui/CoinPayout.h"
+#include "ui/Menu.h"
+
+namespace holdfast {
+
+namespace {
+
+constexpr glm::vec4 GainColour{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr float ConvertDelaySeconds = 0.5f;
+constexpr std::int32_t CoinSteps = 10;    // equal increments before the remainder
+constexpr float CoinStepSeconds = 0.01f;  // the i-th increment waits (i + 1) times this
+
+}  // namespace
+
+void Menu::showStock() const {
+    need(txtExtract, "txtExtract").text = formatStock(Params::profile.ExtractionBoost);
+    need(txtShield, "txtShield").text = formatStock(Params::profile.Shield);
+    need(txtWpnSlow, "txtWpnSlow").text = formatStock(Params::profile.WeaponSlower);
+}
+
+void Menu::UpdateGameUI(int score, int resource, float clockFill, Duration Extract, Duration Weapon,
+                        bool shield) {
+    need(timeExtract, "timeExtract").text = formatBoosterTime(Extract);
+    need(timeWpnSlow, "timeWpnSlow").text = formatBoosterTime(Weapon);
+    need(btnShield, "btnShield").interactable = !shield;
+    need(Score, "Score").text = std::to_string(score);
+    need(_Resources, "_Resources").text = formatResources(resource);
+    need(Clock, "Clock").fillAmount = clockFill;
+    showStock();
+}
+
+void Menu::Event(const std::string& currentEvent, Duration timer) {
+    need(EventName, "EventName").text = currentEvent;
+    need(EventTimer, "EventTimer").text = formatEventTime(timer);
+}
+
+engine::Routine Menu::Convert(int resource) {
+    float money = 0.0f;
+    co_await engine::WaitForSeconds{ConvertDelaySeconds};
+    need(GameOverBest, "GameOverBest").text =
+        std::to_string(Params::profile.BestScore().at(static_cast<std::size_t>(currentTheme)));
+    while (const std::optional<CoinPayout::Step> step = CoinPayout::convertStep(resource)) {
+        Sound::PlaySound1(std::string("UIOK"));
+        resource -= step->chunk;
+        money += currentArea().Multiplier * step->coinsPerMultiplier;
+        need(GameOverMoney, "GameOverMoney").text = "+ " + std::to_string(CoinPayout::shownCoins(money));
+        need(GameOverResources, "GameOverResources").text = std::to_string(resource);
+        co_await engine::WaitForSeconds{step->wait};
+    }
+}
+
+engine::Routine Menu::AddCoins(std::uint32_t coins) {
+    engine::Label& floating = need(AddMoney, "AddMoney");
+    floating.faceColor = GainColour;
+    floating.text = "+ " + std::to_string(coins);
+    floating.object().RequireComponent<engine::Animator>().SetTrigger("Fade");
+    std::uint32_t step = coins / CoinSteps;
+    for (std::int32_t i = 0; i < CoinSteps; ++i) {
+        if (step > coins) step = coins;
+        Params::profile.Money = CoinPayout::addCoins(Params::profile.Money, step);
+        coins -= step;
+        UpdateMenu();
+        co_await engine::WaitForSeconds{static_cast<float>(i + 1) * CoinStepSeconds};
+    }
+    Params::profile.Money = CoinPayout::addCoins(Params::profile.Money, coins);
+    UpdateMenu();
+}
+
+engine::Argument Menu::coinsArgument(std::uint32_t coins) {
+    return static_cast<int>(coins);
+}
+
+}  // namespace holdfast

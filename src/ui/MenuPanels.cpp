@@ -1,0 +1,106 @@
+// The overlay panels of the main screen (shop, options, credits), the game service's leaderboard
+// and the two web pages.
+#include "audio/Sound.h"
+#include "gameplay/MotorGame.h"
+#include "persistence/Params.h"
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/Toggle.h"
+#include "services/GameServiceIds.h"
+#include "services/PlayGamesScript.h"
+#include "ui/Menu.h"
+#include "ui/Options.h"
+#include "ui/Shop.h"
+
+namespace holdfast {
+
+namespace {
+
+void click() {
+    Sound::PlaySound1(std::string("UICLICK"));
+}
+
+}  // namespace
+
+void Menu::OpenShop() {
+    SetDeadZone(true);
+    click();
+    PointerTimeout();
+    need(Shop, "Shop").object().SetActive(true);
+    UpdateMenu();
+}
+
+void Menu::CloseShop() {
+    SetDeadZone(false);
+    click();
+    runController().pointerTimeout = false;
+    need(Shop, "Shop").object().SetActive(false);
+    UpdateMenu();
+}
+
+void Menu::OpenOptions() {
+    SetDeadZone(true);
+    // Set before the panel shows, so the toggle never appears in a stale state.
+    need(togglePrivacyPolicy, "togglePrivacyPolicy").setIsOn(Params::profile.hasAcceptedPrivacyPolicy);
+    click();
+    need(Options, "Options").object().SetActive(true);
+    PointerTimeout();
+}
+
+void Menu::CloseOptions() {
+    SetDeadZone(false);
+    click();
+    need(Options, "Options").object().SetActive(false);
+    runController().pointerTimeout = false;
+}
+
+void Menu::PointerTimeout() {
+    MotorGame& game = runController();
+    // Without its routine, lifting the finger no longer lifts the block: only closing a panel does.
+    game.StopCoroutine("PointerTimeout");
+    game.pointerTimeout = true;
+}
+
+void Menu::Credits() {
+    SetDeadZone(true);
+    click();
+    need(_Credits, "_Credits").SetActive(true);
+    PlayGamesScript::UnlockAchievement(GameServiceIds::achievement_read_me_please);
+    StartCoroutine("ReturnOnClick");
+}
+
+engine::Routine Menu::ReturnOnClick() {
+    // The click that opened the credits arrived on release: the next press closes them.
+    while (!input().pointerHeld()) co_await engine::NextFrame{};
+    need(_Credits, "_Credits").SetActive(false);
+    SetDeadZone(false);
+}
+
+void Menu::Leaderboard() {
+    click();
+    PlayGamesScript::ShowLeaderboardUI();
+}
+
+void Menu::PrivacyPolicy() {
+    click();
+    openPage(privacyPolicyPage_, "privacy-policy");
+}
+
+void Menu::Eula() {
+    click();
+    openPage(licenceTermsPage_, "licence-terms");
+}
+
+void Menu::openPage(const std::string& address, const char* page) const {
+    if (address.empty()) {
+        engine::Log::line(std::string("no address configured for the ") + page + " page");
+        return;
+    }
+    need(scene().services().application, "application").OpenURL(address);
+}
+
+}  // namespace holdfast

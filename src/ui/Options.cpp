@@ -1,0 +1,87 @@
+#include "ui/Options.h"
+
+#include <string>
+
+#include "audio/Sound.h"
+#include "persistence/Params.h"
+#include "platform/CloneMap.h"
+#include "platform/Fault.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "ui/Menu.h"
+
+namespace holdfast {
+
+namespace {
+
+engine::SceneObject& need(engine::SceneObject* marker, const char* field) {
+    if (marker == nullptr) throw engine::Fault(std::string("options panel has no ") + field);
+    return *marker;
+}
+
+void click() {
+    Sound::PlaySound1(std::string("UICLICK"));
+}
+
+}  // namespace
+
+Params& Options::bootObject() {
+    if (Params::Instance == nullptr) throw engine::Fault("no boot object for the settings");
+    return *Params::Instance;
+}
+
+void Options::FixedUpdate() {
+    // Opened before the stored settings were applied, the markers keep their scene state until then.
+    if (loaded || Params::Instance == nullptr || !Params::Instance->loaded) return;
+    need(SoundMuted, "SoundMuted").SetActive(!Params::sound);
+    need(MusicMuted, "MusicMuted").SetActive(!Params::music);
+    need(VibrateMuted, "VibrateMuted").SetActive(!Params::vibrate);
+    loaded = true;
+}
+
+void Options::ToggleSound() {
+    need(SoundMuted, "SoundMuted").SetActive(Params::sound);
+    bootObject().ChangeSound(!Params::sound);
+    // After the change: the click is heard only when sound has just come on.
+    click();
+}
+
+void Options::ToggleMusic() {
+    // Before the change, so the click is heard whenever effects are on.
+    click();
+    need(MusicMuted, "MusicMuted").SetActive(Params::music);
+    bootObject().StartCoroutine("ChangeMusic", !Params::music);
+}
+
+void Options::ToggleVibrate() {
+    click();
+    need(VibrateMuted, "VibrateMuted").SetActive(Params::vibrate);
+    bootObject().ChangeVibrate(!Params::vibrate);
+}
+
+void Options::QuitOptions() {
+    if (Menu::Instance == nullptr) throw engine::Fault("no menu to close the options");
+    Menu::Instance->CloseOptions();
+}
+
+void Options::ShowCredits() {
+    engine::Log::line("Show Credits");
+}
+
+void Options::remap(const engine::CloneMap& map) {
+    SoundMuted = map.map(SoundMuted);
+    MusicMuted = map.map(MusicMuted);
+    VibrateMuted = map.map(VibrateMuted);
+}
+
+const engine::OperationTable& Options::operations() const {
+    static const engine::OperationTable table = engine::OperationsOf<Options>()
+                                                    .op("ToggleSound", &Options::ToggleSound)
+                                                    .op("ToggleMusic", &Options::ToggleMusic)
+                                                    .op("ToggleVibrate", &Options::ToggleVibrate)
+                                                    .op("QuitOptions", &Options::QuitOptions)
+                                                    .op("ShowCredits", &Options::ShowCredits);
+    return table;
+}
+
+}  // namespace holdfast

@@ -1,0 +1,161 @@
+#include "ui/Shop.h"
+
+#include <array>
+#include <glm/vec4.hpp>
+
+#include "audio/Sound.h"
+#include "core/DurationFormat.h"
+#include "persistence/Params.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/CloneMap.h"
+#include "platform/Fault.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "ui/CoinPayout.h"
+#include "ui/Menu.h"
+
+namespace holdfast {
+
+namespace {
+
+constexpr glm::vec4 SpendColour{1.0f, 0.0f, 0.0f, 1.0f};
+
+constexpr std::array<Shop::CoinPack, Shop::CoinPackCount> CoinPacks{{
+    {2500, "win1"},
+    {6000, "win1"},
+    {15000, "win3"},
+    {40000, "win3"},
+    {100000, "win3"},
+}};
+
+template <class Widget>
+Widget& need(Widget* widget, const char* field) {
+    if (widget == nullptr) throw engine::Fault(std::string("shop has no ") + field);
+    return *widget;
+}
+
+// The booster stock a booster id buys into.
+std::uint32_t& boosterStock(Profile& profile, int id) {
+    switch (id) {
+        case 0:
+            return profile.ExtractionBoost;
+        case 1:
+            return profile.Shield;
+        case 2:
+            return profile.WeaponSlower;
+        default:
+            throw engine::Fault("no booster " + std::to_string(id));
+    }
+}
+
+// Every purchase and reward ends by closing the menu's pop-up, as its cancel button does.
+void closePopup(Menu& menu) {
+    menu.call("BuyCancel");
+}
+
+}  // namespace
+
+std::optional<Shop::CoinPack> Shop::coinPack(int id) {
+    if (id < 0 || id >= CoinPackCount) return std::nullopt;
+    return CoinPacks[static_cast<std::size_t>(id)];
+}
+
+Menu& Shop::menu() {
+    if (Menu::Instance == nullptr) throw engine::Fault("no menu for the shop");
+    return *Menu::Instance;
+}
+
+DateTime Shop::now() const {
+    // The device's clock, which automation moves; never the host's.
+    return need(scene().services().clock, "device clock").now();
+}
+
+bool Shop::freeCoinsAvailable(DateTime lastFreeCoins, DateTime now) {
+    return now > lastFreeCoins + FreeCoinsPeriod;
+}
+
+std::string Shop::freeCoinsCountdown(DateTime lastFreeCoins, DateTime now) {
+    const Duration difference = (lastFreeCoins + FreeCoinsPeriod) - now;
+    // A clock set back makes the wait longer than the period, never negative on screen.
+    const Duration left = difference < Duration::zero() ? -difference : difference;
+    return formatDuration(left, left.hours() > 0 ? HoursCountdown : MinutesCountdown);
+}
+
+void Shop::FixedUpdate() {
+    const DateTime lastFreeCoins = Params::profile.lastFreeCoins;
+    const DateTime current = now();
+    engine::Button& button = need(FreeCoinsButton, "FreeCoinsButton");
+    engine::Image& videoMark = need(FreeCoinsAd, "FreeCoinsAd");
+    engine::Label& countdown = need(FreeCoinsText, "FreeCoinsText");
+    if (freeCoinsAvailable(lastFreeCoins, current)) {
+        videoMark.object().SetActive(true);
+        button.interactable = true;
+        countdown.text.clear();
+        return;
+    }
+    button.interactable = false;
+    videoMark.object().SetActive(false);
+    countdown.text = freeCoinsCountdown(lastFreeCoins, current);
+}
+
+void Shop::BtnReturn() {
+    menu().CloseShop();
+}
+
+void Shop::BuyBonus(int id) {
+    Menu& shown = menu();
+    Profile& profile = Params::profile;
+    std::uint32_t& stock = boosterStock(profile, id);
+    // The pop-up judged the balance when it opened; should it have fallen below the price since,
+    // the player gets no booster on credit and the balance never wraps round to a fortune.
+    if (profile.Money < BonusPrice) {
+        closePopup(shown);
+        return;
+    }
+    profile.Money -= BonusPrice;
+    stock += 1;
+    showCoinChange("- " + std::to_string(BonusPrice));
+    closePopup(shown);
+    Sound::PlaySound1(std::string("get1"));
+}
+
+void Shop::BuyCoins(int id) {
+    Menu& shown = menu();
+    const std::optional<CoinPack> pack = coinPack(id);
+    const std::uint32_t coins = pack ? pack->coins : 0;
+    if (pack) Sound::PlaySound1(std::string(pack->effect));
+    Profile& profile = Params::profile;
+    // Any pack, even one that grants nothing, switches the ads off for good.
+    profile.hasAds = false;
+    shown.StartCoroutine("AddCoins", Menu::coinsArgument(coins));
+    profile.MoneyBought = CoinPayout::addCoins(profile.MoneyBought, coins);
+    closePopup(shown);
+}
+
+void Shop::showCoinChange(const std::string& text) const {
+    engine::Label& floating = need(menu().AddMoney, "AddMoney");
+    floating.faceColor = SpendColour;
+    floating.text = text;
+    floating.object().RequireComponent<engine::Animator>().SetTrigger("Fade");
+}
+
+void Shop::remap(const engine::CloneMap& map) {
+    FreeCoinsButton = map.map(FreeCoinsButton);
+    FreeCoinsText = map.map(FreeCoinsText);
+    FreeCoinsAd = map.map(FreeCoinsAd);
+}
+
+const engine::OperationTable& Shop::operations() const {
+    static const engine::OperationTable table = engine::OperationsOf<Shop>()
+                                                    .op("BtnReturn", &Shop::BtnReturn)
+                                                    .op("BuyBonus", &Shop::BuyBonus)
+                                                    .op("BuyCoins", &Shop::BuyCoins);
+    return table;
+}
+
+}  // namespace holdfast

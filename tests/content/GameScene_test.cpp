@@ -1,0 +1,258 @@
+#include "content/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "content/ContentData.h"
+#include "content/ContentXml.h"
+#include "content/SceneFixture.h"
+#include "gameplay/MotorGame.h"
+#include "persistence/Params.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/DirectionalLight.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PostProcessVolume.h"
+#include "platform/SceneObject.h"
+#include "playfield/Block.h"
+#include "playfield/Carrier.h"
+#include "playfield/Generation.h"
+#include "playfield/ResourceHolder.h"
+#include "playfield/ShieldBreak.h"
+#include "playfield/Weapon.h"
+#include "ui/Menu.h"
+
+namespace contenttest {
+namespace {
+
+using holdfast::Block;
+using holdfast::Generation;
+using holdfast::ThemeEnum;
+
+bool hasTrigger(const engine::Animator& animator, const std::string& name) {
+    const auto index = animator.controller()->findParameter(name);
+    return index && animator.controller()->parameters()[*index].type ==
+                        engine::AnimatorController::ParameterType::Trigger;
+}
+
+// The shape the track relies on for a block object: tagged, hit by the finger, its own state machine.
+void expectBlockObject(const engine::SceneObject& object, int ressource) {
+    SCOPED_TRACE(object.name);
+    EXPECT_EQ(object.tag, "Block");
+    ASSERT_NE(object.GetComponent<engine::BoxCollider>(), nullptr);
+    const auto* animator = object.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    for (const char* trigger : {"Filled", "Empty", "Reset"})
+        EXPECT_TRUE(hasTrigger(*animator, trigger)) << trigger;
+    EXPECT_TRUE(animator->controller()->findParameter("Pressed"));
+    const auto* block = object.GetComponent<Block>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Ressource, ressource);
+    EXPECT_NE(object.GetComponentInChildren<engine::MeshRenderer>(true), nullptr);
+}
+
+class WorldShapeTest : public SceneFixture, public ::testing::WithParamInterface<ThemeEnum> {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        build();
+        begin();
+    }
+};
+
+TEST_P(WorldShapeTest, TheAreaHasEveryPieceTheTrackReliesOnWithItsWorldsTuning) {
+    const engine::Resources assets(HOLDFAST_ASSET_DIR);
+    const holdfast::ContentData content = holdfast::ContentData::load(assets);
+    const holdfast::WorldTuning& tuning = content.world(GetParam());
+    const Generation& built = area(GetParam());
+
+    EXPECT_EQ(built.Theme, GetParam());
+    EXPECT_EQ(built.Price, tuning.price);
+    EXPECT_EQ(built.Multiplier, tuning.multiplier);
+    EXPECT_EQ(built.lightColor, tuning.lightColor);
+    ASSERT_NE(built.POSTFX_profile, nullptr);
+    EXPECT_EQ(*built.POSTFX_profile, tuning.grading);
+
+    for (engine::SceneObject* carrier : {built.Carrier1, built.Carrier2}) {
+        ASSERT_NE(carrier, nullptr);
+        ASSERT_NE(carrier->GetComponent<holdfast::Carrier>(), nullptr);
+        const auto* animator = carrier->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        for (const char* trigger : {"Appear", "Main", "Disappear", "Reset"})
+            EXPECT_TRUE(hasTrigger(*animator, trigger));
+    }
+    EXPECT_TRUE(built.Carrier2->GetComponent<holdfast::Carrier>()->isReset) << "free for a run's first block";
+    ASSERT_NE(built.BackupBlocks, nullptr);
+
+    ASSERT_NE(built.StartBlockGO, nullptr);
+    ASSERT_GE(built.StartBlockGO->childCount(), 1u);
+    expectBlockObject(built.StartBlockGO->GetChild(0), tuning.startBlock.ressource);
+
+    ASSERT_EQ(built.Blocks.size(), tuning.blocks.size());
+    for (std::size_t i = 0; i < built.Blocks.size(); ++i) {
+        const engine::SceneObject& root = *built.Blocks[i];
+        EXPECT_TRUE(root.isTemplate());
+        ASSERT_GE(root.childCount(), 1u);
+        expectBlockObject(root.GetChild(0), tuning.blocks[i].ressource);
+        EXPECT_EQ(root.GetChild(0).GetComponent<Block>()->Timer, tuning.blocks[i].timer);
+    }
+
+    ASSERT_NE(built.Weapon, nullptr);
+    const engine::SceneObject& hazard = built.Weapon->object();
+    EXPECT_EQ(hazard.tag, "Weapon");
+    EXPECT_NE(hazard.GetComponent<engine::BoxCollider>(), nullptr);
+    ASSERT_NE(hazard.GetComponent<holdfast::Weapon>(), nullptr);
+    EXPECT_EQ(hazard.GetComponent<holdfast::Weapon>()->SweepSounds.size(), tuning.hazard.sweepSounds.size());
+    EXPECT_TRUE(hasTrigger(*built.Weapon, "Start") && hasTrigger(*built.Weapon, "Wait"));
+    EXPECT_NE(hazard.GetComponentInChildren<holdfast::ShieldBreak>(true), nullptr);
+    EXPECT_NE(hazard.GetComponentInChildren<engine::MeshRenderer>(true), nullptr);
+
+    ASSERT_NE(built.backgroundMover, nullptr);
+    EXPECT_NE(built.backgroundMover->GetComponent<holdfast::Carrier>(), nullptr);
+    EXPECT_TRUE(hasTrigger(*built.backgroundMover->GetComponent<engine::Animator>(), "Move"));
+
+    const engine::SceneObject* hint = menu().FingerTutorial.at(static_cast<std::size_t>(GetParam()));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isDescendantOf(built.object()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldShapeTest,
+                         ::testing::Values(ThemeEnum::Valley, ThemeEnum::Desert, ThemeEnum::Castle,
+                                           ThemeEnum::Forest, ThemeEnum::Ice),
+                         [](const auto& info) { return std::string(holdfast::toString(info.param)); });
+
+class GameSceneTest : public SceneFixture {};
+
+TEST_F(GameSceneTest, TheInGameDisplayWidgetsAreNamedAfterTheMenuFieldsThatHoldThem) {
+    build();
+    begin();
+    const holdfast::Menu& shown = menu();
+    ASSERT_NE(shown.GameUI, nullptr);
+    EXPECT_EQ(shown.GameUI->name, "GameUI");
+    const std::vector<std::pair<const engine::Component*, const char*>> fields{
+        {shown.Score, "Score"},
+        {shown._Resources, "_Resources"},
+        {shown.Clock, "Clock"},
+        {shown.EventName, "EventName"},
+        {shown.EventTimer, "EventTimer"},
+        {shown.btnExtract, "btnExtract"},
+        {shown.txtExtract, "txtExtract"},
+        {shown.timeExtract, "timeExtract"},
+        {shown.btnShield, "btnShield"},
+        {shown.txtShield, "txtShield"},
+        {shown.btnWpnSlow, "btnWpnSlow"},
+        {shown.txtWpnSlow, "txtWpnSlow"},
+        {shown.timeWpnSlow, "timeWpnSlow"}};
+    for (const auto& [widget, name] : fields) {
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_EQ(widget->object().name, name);
+        EXPECT_TRUE(widget->object().isDescendantOf(*shown.GameUI)) << name;
+    }
+    EXPECT_EQ(shown.Themes.size(), static_cast<std::size_t>(holdfast::NumberOfThemes));
+    EXPECT_EQ(shown.FingerTutorial.size(), static_cast<std::size_t>(holdfast::NumberOfThemes));
+    EXPECT_NE(shown.DirectionnalLight, nullptr);
+    EXPECT_NE(shown.POSTFX, nullptr);
+}
+
+TEST_F(GameSceneTest, TheRunControllerHasItsCameraPicturesAndFourPopUpsOfTheShapeExtractionUses) {
+    build();
+    begin();
+    ASSERT_NE(game().Cam, nullptr);
+    EXPECT_EQ(game().resources.size(), 4u);
+    ASSERT_EQ(game().resourceHolder.size(), 4u);
+    std::set<std::string> names;
+    for (const engine::SceneObject* popup : game().resourceHolder) {
+        ASSERT_NE(popup, nullptr);
+        names.insert(popup->name);
+        EXPECT_NE(popup->GetComponent<holdfast::ResourceHolder>(), nullptr);
+        ASSERT_NE(popup->GetComponent<engine::Animator>(), nullptr);
+        EXPECT_TRUE(hasTrigger(*popup->GetComponent<engine::Animator>(), "Go"));
+        ASSERT_GE(popup->childCount(), 1u);
+        const engine::SceneObject& icon = popup->GetChild(0);
+        EXPECT_NE(icon.GetComponent<engine::Image>(), nullptr);
+        EXPECT_NE(icon.GetComponentInChildren<engine::Label>(true), nullptr);
+        EXPECT_FALSE(icon.activeSelf());
+    }
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_NE(game().Background, nullptr);
+}
+
+TEST_F(GameSceneTest, TheBoosterButtonsSpendTheirBoosterThroughTheRunController) {
+    returningPlayerOn(ThemeEnum::Valley);
+    holdfast::Params::profile.ExtractionBoost = 1;
+    holdfast::Params::profile.Shield = 1;
+    holdfast::Params::profile.WeaponSlower = 1;
+    build();
+    begin();
+    menu().btnExtract->performClick();
+    menu().btnShield->performClick();
+    menu().btnWpnSlow->performClick();
+    EXPECT_EQ(game().ExtractBoost, holdfast::Duration::fromSeconds(30));
+    EXPECT_TRUE(game().shield);
+    EXPECT_EQ(game().WeaponSlow, holdfast::Duration::fromSeconds(30));
+    EXPECT_EQ(holdfast::Params::profile.ExtractionBoost + holdfast::Params::profile.Shield +
+                  holdfast::Params::profile.WeaponSlower,
+              0u);
+}
+
+// A display look in hud.xml that the display does not have, or a piece of the display without one,
+// is a mistake the scene refuses to build with.
+struct HudMistake {
+    const char* name;
+    friend void PrintTo(const HudMistake& c, std::ostream* out) { *out << c.name; }
+    const char* find;
+    const char* replace;
+    const char* says;
+};
+
+class HudMistakeTest : public SceneFixture, public ::testing::WithParamInterface<HudMistake> {};
+
+TEST_P(HudMistakeTest, StopsTheBuildNamingTheWidget) {
+    std::ifstream in(std::string(HOLDFAST_SOURCE_DIR) + "/assets/content/hud.xml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(GetParam().find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(GetParam().find).size(), GetParam().replace);
+    resources.addText("content/hud", text);
+    try {
+        build();
+        FAIL() << "built";
+    } catch (const holdfast::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().says), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widgets, HudMistakeTest,
+    ::testing::Values(
+        HudMistake{"Unknown", "<widget name=\"ScoreCaption\"",
+                   "<widget name=\"Scorecard\" anchor=\"0.5 1\" position=\"0 0\" size=\"10 10\"/>"
+                   "<widget name=\"ScoreCaption\"",
+                   "widget 'Scorecard' is not part of the display"},
+        HudMistake{"Missing", "name=\"Score\"", "name=\"ScoreCaptionAgain\"", "no <widget name=\"Score\">"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameSceneTest, AHazardSoundThatIsNotAmongTheClipsStopsTheBuild) {
+    std::ifstream in(std::string(HOLDFAST_SOURCE_DIR) + "/assets/content/Forest.xml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string sounds = "sweepSounds=\"sweep1 sweep2 sweep3\"";
+    text.replace(text.find(sounds), sounds.size(), "sweepSounds=\"sweep1 whoosh\"");
+    resources.addText("content/Forest", text);
+    try {
+        build();
+        FAIL() << "built";
+    } catch (const holdfast::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("sweep sound 'whoosh'"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace contenttest

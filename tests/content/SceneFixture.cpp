@@ -1,0 +1,158 @@
+#include "content/SceneFixture.h"
+
+#include <cmath>
+
+#include "audio/Sound.h"
+#include "content/GameScene.h"
+#include "core/DateTime.h"
+#include "gameplay/MotorGame.h"
+#include "localisation/Translate.h"
+#include "persistence/Params.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "playfield/Block.h"
+#include "playfield/Generation.h"
+#include "services/PlayGamesScript.h"
+#include "ui/Menu.h"
+
+namespace contenttest {
+
+using holdfast::Params;
+
+SceneFixture::SceneFixture()
+    : clock(holdfast::DateTime::fromCivil(2030, 3, 1, 9, 0, 0, holdfast::DateTime::Kind::Local),
+            [this] { return scene ? scene->time() : 0.0; }),
+      resources(HOLDFAST_ASSET_DIR),
+      advertising([this] { return scene ? scene->time() : 0.0; }, &events, &automation.ads) {
+    events.setGameTime([this] { return scene ? scene->time() : 0.0; });
+    audio.setEventLog(&events);
+    application.setSystemLanguage("en");
+    services.clock = &clock;
+    services.input = &input;
+    services.events = &events;
+    services.application = &application;
+    services.audio = &audio;
+    services.resources = &resources;
+    services.automation = &automation;
+    services.advertising = &advertising;
+}
+
+SceneFixture::~SceneFixture() {
+    scene.reset();
+    resetStatics();
+    engine::Random::setProcessSeed(std::nullopt);
+    engine::Log::setSink(previousSink_);
+}
+
+void SceneFixture::resetStatics() {
+    Params::resetStatics();
+    holdfast::MotorGame::resetStatics();
+    holdfast::Menu::resetStatics();
+    holdfast::Sound::resetStatics();
+    holdfast::PlayGamesScript::resetStatics();
+    holdfast::Generation::resetStatics();
+    holdfast::Translate::resetStatics();
+}
+
+void SceneFixture::SetUp() {
+    resetStatics();
+    engine::Random::setProcessSeed(2030);
+    previousSink_ = engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
+}
+
+void SceneFixture::build() {
+    scene = std::make_unique<engine::Scene>(services);
+    holdfast::GameScene::build(*scene);
+}
+
+void SceneFixture::begin() {
+    scene->begin();
+    wait(FrameSeconds);
+}
+
+void SceneFixture::returningPlayerOn(holdfast::ThemeEnum world) {
+    holdfast::Profile& profile = Params::profile;
+    profile.first = false;
+    profile.hasAcceptedPrivacyPolicy = true;
+    for (std::size_t i = 0; i < profile.hasTheme().size(); ++i) profile.hasTheme()[i] = true;
+    profile.currentTheme(static_cast<int>(world));
+}
+
+void SceneFixture::hold(glm::vec2 at, int frameCount) {
+    held_ = true;
+    at_ = at;
+    wait(frameCount * static_cast<double>(FrameSeconds));
+}
+
+void SceneFixture::lift(int frameCount) {
+    held_ = false;
+    wait(frameCount * static_cast<double>(FrameSeconds));
+}
+
+void SceneFixture::wait(double seconds) {
+    const auto frameCount = static_cast<int>(std::lround(seconds / FrameSeconds));
+    for (int i = 0; i < frameCount; ++i) {
+        input.sample(held_, at_, held_, at_);
+        scene->frame(FrameSeconds);
+        audio.update(FrameSeconds);
+        advertising.update();
+    }
+}
+
+void SceneFixture::follow(const std::string& name, double seconds) {
+    held_ = true;
+    const auto frameCount = static_cast<int>(std::lround(seconds / FrameSeconds));
+    for (int i = 0; i < frameCount; ++i) {
+        if (const auto point = target(name)) at_ = *point;
+        wait(FrameSeconds);
+    }
+}
+
+std::optional<glm::vec2> SceneFixture::target(const std::string& name) const {
+    return automation.targets.locate(name).point;
+}
+
+glm::vec2 SceneFixture::screenPointOf(glm::vec3 world) const {
+    return glm::vec2(game().Cam->WorldToScreenPoint(world, input.screenSize()));
+}
+
+engine::SceneObject* SceneFixture::objectUnder(glm::vec2 point) const {
+    const auto hit =
+        engine::Physics::Raycast(*scene, game().Cam->ScreenPointToRay(point, input.screenSize()));
+    return hit ? hit->object : nullptr;
+}
+
+holdfast::Menu& SceneFixture::menu() {
+    if (!holdfast::Menu::Instance) throw std::runtime_error("the menu has not started");
+    return *holdfast::Menu::Instance;
+}
+
+holdfast::MotorGame& SceneFixture::game() {
+    if (!holdfast::MotorGame::Instance) throw std::runtime_error("the run controller has not started");
+    return *holdfast::MotorGame::Instance;
+}
+
+holdfast::Generation& SceneFixture::area(holdfast::ThemeEnum world) {
+    holdfast::Generation* found = menu().Themes.at(static_cast<std::size_t>(world));
+    if (!found) throw std::runtime_error("no area for a world");
+    return *found;
+}
+
+holdfast::Generation& SceneFixture::shownArea() {
+    return area(static_cast<holdfast::ThemeEnum>(menu().currentTheme));
+}
+
+holdfast::Block& SceneFixture::currentBlock() const {
+    holdfast::Block* block = shownArea().currentBlock.get();
+    if (!block) throw std::runtime_error("no current block");
+    return *block;
+}
+
+std::vector<std::string> SceneFixture::sounds() const {
+    std::vector<std::string> names;
+    for (const auto& entry : events.entriesOfType("sound")) names.push_back(entry.at("name"));
+    return names;
+}
+
+}  // namespace contenttest
