@@ -56,11 +56,12 @@ void buildGame(engine::Scene& scene, const ContentData& content) {
 }  // namespace
 
 void GameScene::build(engine::Scene& scene) {
-    // The boot object comes first: creation hooks run in creation order, so the profile, frame
-    // pacing and preference step exist before any other object's creation looks for them. The
-    // audio service follows; its music loader waits for the boot object's preferences.
-    scene.CreateObject("Params").AddComponent<Params>();
+    // The audio service comes first, then the boot object: creation hooks run in creation order, so
+    // when the boot object's preference step starts the channels already exist and the stored
+    // preferences and language are applied during its creation, before any start hook reads a text.
+    // The music loader waits frame by frame for the boot object and its preferences.
     scene.CreateObject("Sound").AddComponent<Sound>();
+    scene.CreateObject("Params").AddComponent<Params>();
     buildGame(scene, loadContent(scene));
 }
 

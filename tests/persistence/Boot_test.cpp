@@ -28,8 +28,6 @@ TEST_F(BootTest, CreationFixesThePacingAndThePathAndStartsTheAdvertisingClient) 
     EXPECT_EQ(game.application.vSyncCount(), 0);
     EXPECT_EQ(game.application.sleepTimeout(), engine::Application::SleepNever);
     EXPECT_EQ(Params::GMPath, dataFolder.string() + "/gamesave.save");
-    EXPECT_EQ(&bootObject(), game.scene.objects().front()->GetComponent<Params>())
-        << "the boot object is the scene's first";
     EXPECT_EQ(game.advertising.gameId(), "boot-test-game");
     EXPECT_TRUE(game.advertising.testMode());
     EXPECT_TRUE(game.advertising.metaDataRecords().empty()) << "boot hands no consent";
@@ -140,14 +138,17 @@ TEST_P(BootWaitTest, PreferencesAreAppliedOnTheFirstFrameTheAudioServiceIsReady)
 
 INSTANTIATE_TEST_SUITE_P(FramesBeforeAudio, BootWaitTest, ::testing::Values(0, 1, 3));
 
-TEST_F(BootTest, InTheGameSceneTheAudioServiceComesAfterTheBootObjectAndThePreferencesFollowIt) {
-    boottest::Launch& game = bootGame();
+TEST_F(BootTest, InTheGameSceneThePreferencesAndLanguageAreAppliedBeforeAnyStartHook) {
+    storePreferences({{"Sound", 1}, {"Music", 1}, {"Vibrate", 1}, {"Language", "fr"}});
+    boottest::Launch& game = newLaunch();
+    addShippedContent(game.resources);
+    holdfast::GameScene::build(game.scene);
+    // The audio service is created before the boot object, so the preference step finds it ready.
+    EXPECT_NE(game.scene.objects().front()->GetComponent<Sound>(), nullptr);
+    game.scene.begin();
     EXPECT_TRUE(Params::soundloaded);
-    EXPECT_FALSE(bootObject().loaded) << "the routine looked before the audio service existed";
-
-    game.frames(1);
-    EXPECT_TRUE(bootObject().loaded);
-    EXPECT_EQ(game.preferences.GetInt("Music"), 1);
+    EXPECT_TRUE(bootObject().loaded) << "applied during the boot object's creation";
+    EXPECT_EQ(Params::language, "fr") << "in place before the text table and the menu start";
 }
 
 // A later launch: what the store holds decides whether the lobby piece starts at boot.
