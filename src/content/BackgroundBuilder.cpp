@@ -46,8 +46,8 @@ struct TileShape {
     float bendTo = 6.0f;    // ... and straight again from here
     float roadHeight = 0.03f;
     float waterHeight = 0.02f;
-    float trackClear = 0.0f;  // no prop comes nearer the chain's middle line than this
-    float pondSize = 4.0f;    // where water starts or stops inside a tile
+    float trackClear = 0.0f;        // no prop comes nearer the chain's middle line than this
+    float pondSize = 4.0f;          // where water starts or stops inside a tile
     std::array<float, 4> roadX{};   // by RoadStateEnum; NoRoad unused
     std::array<float, 3> waterX{};  // by WaterStateEnum; NoWater unused
 };
@@ -126,7 +126,8 @@ public:
         for (const pugi::xml_node node : root.children("world")) worlds.push_back(readWorld(node, worlds));
         if (worlds.size() != static_cast<std::size_t>(NumberOfThemes))
             xml_.fail(root, "every one of the " + std::to_string(NumberOfThemes) +
-                                " worlds needs a <world> element (found " + std::to_string(worlds.size()) + ")");
+                                " worlds needs a <world> element (found " + std::to_string(worlds.size()) +
+                                ")");
         return worlds;
     }
 
@@ -135,17 +136,18 @@ public:
 private:
     std::string plainName(const pugi::xml_node& node, const char* attribute) const {
         std::string name = xml_.text(node, attribute);
-        const bool plain =
-            std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+        const bool plain = std::all_of(name.begin(), name.end(),
+                                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
         if (!plain || name.size() > MaxNameLength)
-            xml_.fail(node, "attribute " + inQuotes(attribute) + " must be up to " + std::to_string(MaxNameLength) +
+            xml_.fail(node, "attribute " + inQuotes(attribute) + " must be up to " +
+                                std::to_string(MaxNameLength) +
                                 " letters, digits or underscores: " + inQuotes(name));
         return name;
     }
 
     TileShape readShape(const pugi::xml_node& node) const {
-        xml_.allowOnly(node, {"width", "roadWidth", "waterWidth", "bend", "roadHeight", "waterHeight", "trackClear",
-                              "pondSize"});
+        xml_.allowOnly(node, {"width", "roadWidth", "waterWidth", "bend", "roadHeight", "waterHeight",
+                              "trackClear", "pondSize"});
         xml_.children(node, {"road", "water"}, 2);
         TileShape shape;
         shape.width = xml_.number(node, "width", 2.0f, 200.0f);
@@ -230,8 +232,8 @@ private:
         ModelPart part;
         part.shape = shape->second;
         part.position = bounded(node, xml_.vec3(node, "position"), 10.0f, "position");
-        part.rotation = glm::quat(glm::radians(bounded(node, xml_.vec3Or(node, "rotation", glm::vec3(0.0f)),
-                                                       360.0f, "rotation")));
+        part.rotation = glm::quat(
+            glm::radians(bounded(node, xml_.vec3Or(node, "rotation", glm::vec3(0.0f)), 360.0f, "rotation")));
         part.scale = xml_.vec3(node, "scale");
         if (glm::any(glm::lessThan(part.scale, glm::vec3(0.01f))) ||
             glm::any(glm::greaterThan(part.scale, glm::vec3(20.0f))))
@@ -243,8 +245,9 @@ private:
 
     glm::vec3 bounded(const pugi::xml_node& node, glm::vec3 value, float limit, const char* name) const {
         if (glm::any(glm::greaterThan(glm::abs(value), glm::vec3(limit))))
-            xml_.fail(node, "attribute " + inQuotes(name) + " must lie within -" + std::to_string(int(limit)) + " .. " +
-                                std::to_string(int(limit)) + " on every axis");
+            xml_.fail(node, "attribute " + inQuotes(name) + " must lie within -" +
+                                std::to_string(int(limit)) + " .. " + std::to_string(int(limit)) +
+                                " on every axis");
         return value;
     }
 
@@ -259,12 +262,15 @@ private:
         tile.WaterStart = water(node, "WaterStart");
         tile.RoadEnd = road(node, "RoadEnd");
         tile.WaterEnd = water(node, "WaterEnd");
-        tile.road = stripBetween(laneX(tile.RoadStart), laneX(tile.RoadEnd), shape_.roadWidth, 2.0f * shape_.roadWidth);
-        tile.water = stripBetween(sideX(tile.WaterStart), sideX(tile.WaterEnd), shape_.waterWidth, shape_.pondSize);
+        tile.road = stripBetween(laneX(tile.RoadStart), laneX(tile.RoadEnd), shape_.roadWidth,
+                                 2.0f * shape_.roadWidth);
+        tile.water =
+            stripBetween(sideX(tile.WaterStart), sideX(tile.WaterEnd), shape_.waterWidth, shape_.pondSize);
         for (const pugi::xml_node thing : xml_.children(node, {"place", "pond"}, MaxThingsPerTile)) {
             if (std::string_view(thing.name()) == "pond") tile.ponds.push_back(readPond(thing));
         }
-        for (const pugi::xml_node place : node.children("place")) tile.props.push_back(readPlacement(place, world, tile));
+        for (const pugi::xml_node place : node.children("place"))
+            tile.props.push_back(readPlacement(place, world, tile));
         return tile;
     }
 
@@ -272,7 +278,9 @@ private:
         const std::optional<std::string> raw = xml_.optionalText(node, name);
         if (!raw) return RoadStateEnum::NoRoad;
         const std::optional<RoadStateEnum> value = BackgroundPart::roadNamed(*raw);
-        if (!value) xml_.fail(node, "attribute " + inQuotes(name) + " must be NoRoad, Left, Middle or Right, not " + inQuotes(*raw));
+        if (!value)
+            xml_.fail(node, "attribute " + inQuotes(name) + " must be NoRoad, Left, Middle or Right, not " +
+                                inQuotes(*raw));
         return *value;
     }
 
@@ -280,7 +288,9 @@ private:
         const std::optional<std::string> raw = xml_.optionalText(node, name);
         if (!raw) return WaterStateEnum::NoWater;
         const std::optional<WaterStateEnum> value = BackgroundPart::waterNamed(*raw);
-        if (!value) xml_.fail(node, "attribute " + inQuotes(name) + " must be NoWater, Left or Right, not " + inQuotes(*raw));
+        if (!value)
+            xml_.fail(node, "attribute " + inQuotes(name) + " must be NoWater, Left or Right, not " +
+                                inQuotes(*raw));
         return *value;
     }
 
@@ -330,8 +340,9 @@ private:
 
     glm::vec2 inTile(const pugi::xml_node& node, glm::vec2 at) const {
         if (std::abs(at.x) > shape_.width / 2.0f || at.y < 0.0f || at.y > TileLength)
-            xml_.fail(node, "attribute 'at' must lie on the tile: x within +-" + std::to_string(shape_.width / 2.0f) +
-                                ", z within 0 .. " + std::to_string(TileLength));
+            xml_.fail(node, "attribute 'at' must lie on the tile: x within +-" +
+                                std::to_string(shape_.width / 2.0f) + ", z within 0 .. " +
+                                std::to_string(TileLength));
         return at;
     }
 
@@ -354,20 +365,23 @@ private:
     void checkClearance(const pugi::xml_node& node, const Placement& placement, const TileData& tile) const {
         const float radius = placement.kind->radius * placement.scale;
         const glm::vec2 at = placement.at;
-        const std::string what = "prop " + inQuotes(placement.kind->name) + " at (" + std::to_string(at.x) + ", " +
-                                 std::to_string(at.y) + ")";
+        const std::string what = "prop " + inQuotes(placement.kind->name) + " at (" + std::to_string(at.x) +
+                                 ", " + std::to_string(at.y) + ")";
         if (at.y - radius < 0.0f || at.y + radius > TileLength)
             xml_.fail(node, what + " reaches over the tile's entry or exit edge");
-        if (std::abs(at.x) - radius < shape_.trackClear) xml_.fail(node, what + " stands in the band the track runs over");
+        if (std::abs(at.x) - radius < shape_.trackClear)
+            xml_.fail(node, what + " stands in the band the track runs over");
         if (tile.road && touches(*tile.road, at, radius)) xml_.fail(node, what + " stands on the road");
         if (tile.water && touches(*tile.water, at, radius)) xml_.fail(node, what + " stands in the water");
         for (const Disc& pond : tile.ponds)
-            if (glm::distance(pond.at, at) < pond.size / 2.0f + radius) xml_.fail(node, what + " stands in a pond");
+            if (glm::distance(pond.at, at) < pond.size / 2.0f + radius)
+                xml_.fail(node, what + " stands in a pond");
     }
 
     static bool touches(const Strip& strip, glm::vec2 at, float radius) {
         for (std::size_t i = 0; i + 1 < strip.points.size(); ++i)
-            if (distanceToSegment(at, strip.points[i], strip.points[i + 1]) < strip.width / 2.0f + radius) return true;
+            if (distanceToSegment(at, strip.points[i], strip.points[i + 1]) < strip.width / 2.0f + radius)
+                return true;
         return strip.deadEnd && glm::distance(*strip.deadEnd, at) < strip.deadEndSize / 2.0f + radius;
     }
 
@@ -380,14 +394,15 @@ private:
     // Every exit edge must be continued by enough templates that a copy is always parked.
     void checkContinuity(const pugi::xml_node& node, const WorldData& world) const {
         for (const TileData& tile : world.tiles) {
-            const auto starts = std::count_if(world.tiles.begin(), world.tiles.end(), [&](const TileData& other) {
-                return other.RoadStart == tile.RoadEnd && other.WaterStart == tile.WaterEnd;
-            });
+            const auto starts =
+                std::count_if(world.tiles.begin(), world.tiles.end(), [&](const TileData& other) {
+                    return other.RoadStart == tile.RoadEnd && other.WaterStart == tile.WaterEnd;
+                });
             if (starts < BackgroundBuilder::MinStartsPerExit)
                 xml_.fail(node, "world " + inQuotes(toString(world.theme)) + ": tile " + inQuotes(tile.name) +
                                     " ends with road " + std::string(BackgroundPart::nameOf(tile.RoadEnd)) +
-                                    " and water " + std::string(BackgroundPart::nameOf(tile.WaterEnd)) + ", but " +
-                                    std::to_string(starts) + " tile(s) start so; at least " +
+                                    " and water " + std::string(BackgroundPart::nameOf(tile.WaterEnd)) +
+                                    ", but " + std::to_string(starts) + " tile(s) start so; at least " +
                                     std::to_string(BackgroundBuilder::MinStartsPerExit) +
                                     " are needed for the chain never to run out");
         }
@@ -423,7 +438,8 @@ public:
         if (tile.road) strip(root, "Road", *tile.road, shape_.roadHeight, world.road);
         if (tile.water) strip(root, "Water", *tile.water, shape_.waterHeight, world.water);
         for (std::size_t i = 0; i < tile.ponds.size(); ++i)
-            disc(root, "Pond" + std::to_string(i), tile.ponds[i].at, tile.ponds[i].size, shape_.waterHeight, world.water);
+            disc(root, "Pond" + std::to_string(i), tile.ponds[i].at, tile.ponds[i].size, shape_.waterHeight,
+                 world.water);
         props(root, name, tile);
         return root;
     }
@@ -435,10 +451,12 @@ private:
     Placed local(const Placed& inSlot) const {
         if (!rotated_) return inSlot;
         const glm::quat undo = glm::inverse(halfTurn());
-        return {undo * (inSlot.position - BackgroundGenerator::RotatedOffset), undo * inSlot.rotation, inSlot.scale};
+        return {undo * (inSlot.position - BackgroundGenerator::RotatedOffset), undo * inSlot.rotation,
+                inSlot.scale};
     }
 
-    void piece(engine::SceneObject& root, const std::string& name, Shape shape, glm::vec4 color, const Placed& inSlot) {
+    void piece(engine::SceneObject& root, const std::string& name, Shape shape, glm::vec4 color,
+               const Placed& inSlot) {
         engine::SceneObject& object = scene_.CreateObject(name, &root);
         const Placed placed = local(inSlot);
         object.localPosition = placed.position;
@@ -449,7 +467,8 @@ private:
         renderer.color = color;
     }
 
-    void strip(engine::SceneObject& root, const std::string& name, const Strip& strip, float height, glm::vec4 color) {
+    void strip(engine::SceneObject& root, const std::string& name, const Strip& strip, float height,
+               glm::vec4 color) {
         for (std::size_t i = 0; i + 1 < strip.points.size(); ++i) {
             const glm::vec2 from = strip.points[i];
             const glm::vec2 to = strip.points[i + 1];
@@ -457,7 +476,9 @@ private:
             const glm::vec2 along = to - from;
             const float yaw = std::atan2(along.x, along.y);
             piece(root, name + std::to_string(i), Shape::Plane, color,
-                  {{middle.x, height, middle.y}, glm::angleAxis(yaw, Up), {strip.width, 1.0f, glm::length(along)}});
+                  {{middle.x, height, middle.y},
+                   glm::angleAxis(yaw, Up),
+                   {strip.width, 1.0f, glm::length(along)}});
         }
         // Discs fill the wedges where a strip turns.
         for (std::size_t i = 1; i + 1 < strip.points.size(); ++i)
@@ -485,8 +506,8 @@ private:
             }
         }
         const std::string model = std::string(BackgroundBuilder::Folder) + tileName;
-        if (models_ && !models_->add(model, parts)) throw ContentError("the props of tile " + inQuotes(tileName) +
-                                                                       " do not make a model");
+        if (models_ && !models_->add(model, parts))
+            throw ContentError("the props of tile " + inQuotes(tileName) + " do not make a model");
         engine::SceneObject& object = scene_.CreateObject("Props", &root);
         const Placed placed = local({});
         object.localPosition = placed.position;

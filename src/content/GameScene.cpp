@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/Sound.h"
+#include "content/BackgroundBuilder.h"
 #include "content/ContentData.h"
 #include "content/ContentXml.h"
 #include "content/GameServicesBuilder.h"
@@ -35,6 +36,7 @@ ContentData loadContent(const engine::Scene& scene) {
 // before the labels, the menu and the run controller before the world is selected, which comes last.
 void buildGame(engine::Scene& scene, const ContentData& content) {
     GameServicesBuilder::build(scene);
+    BackgroundBuilder::build(scene, *scene.services().resources);
     scene.CreateObject("Translate").AddComponent<Translate>();
     const BuiltLighting lighting = LightingBuilder::build(scene, content.playfield);
     RunBuilder run(scene, content);

@@ -40,8 +40,13 @@ engine::Camera& RunBuilder::buildCamera() {
 
 BackgroundGenerator& RunBuilder::buildBackgroundChain() {
     const ChainPlacement& placement = content_.playfield.background;
+    // Tiles keep their world placement as they move between parking and the chain, so parking is
+    // turned and scaled like the chain; it stays inactive, parked copies cost nothing and show nothing.
     engine::SceneObject& parking = scene_.CreateObject("BackupBackgrounds");
     parking.localPosition = placement.parking;
+    parking.localRotation = glm::quat(glm::radians(placement.rotation));
+    parking.localScale = glm::vec3(placement.scale);
+    parking.SetActive(false);
     engine::SceneObject& root = scene_.CreateObject("Background");
     root.localPosition = placement.position;
     root.localRotation = glm::quat(glm::radians(placement.rotation));

@@ -74,8 +74,9 @@ void BackgroundGenerator::OnThemeDeselect() {
 void BackgroundGenerator::InstantiateBackgrounds() {
     engine::SceneObject& parked = parking();
     for (const BackgroundPart* part : templates()) {
-        if (!part) throw engine::Fault("a background template of world '" + std::string(toString(Theme)) +
-                                       "' is missing");
+        if (!part)
+            throw engine::Fault("a background template of world '" + std::string(toString(Theme)) +
+                                "' is missing");
         scene().Instantiate(part->object(), &parked);
         scene().Instantiate(part->object(), &parked);
     }
@@ -127,9 +128,9 @@ BackgroundPart* BackgroundGenerator::GenNext(bool first) {
     const std::int32_t c = count;
     count = c + 1;
     const float slotZ = static_cast<float>(offsetZ * c);
-    tile->object().localPosition =
-        tile->isRotated ? glm::vec3(RotatedOffset.x, RotatedOffset.y, slotZ + RotatedOffset.z)
-                        : glm::vec3(0.0f, 0.0f, slotZ);
+    tile->object().localPosition = tile->isRotated
+                                       ? glm::vec3(RotatedOffset.x, RotatedOffset.y, slotZ + RotatedOffset.z)
+                                       : glm::vec3(0.0f, 0.0f, slotZ);
     return tile;
 }
 
@@ -164,8 +165,8 @@ BackgroundPart* BackgroundGenerator::drawAnyParked(RoadStateEnum previousRoad, W
         return nullptr;
     }
     BackgroundPart* taken = parked.at(static_cast<std::size_t>(random.Next(static_cast<int>(parked.size()))));
-    engine::Log::line("background: no parked " + std::string(toString(Theme)) + " tile starts with " + wanted +
-                      "; took '" + taken->object().name + "' instead");
+    engine::Log::line("background: no parked " + std::string(toString(Theme)) + " tile starts with " +
+                      wanted + "; took '" + taken->object().name + "' instead");
     return taken;
 }
 
@@ -213,13 +214,14 @@ const engine::OperationTable& BackgroundGenerator::operations() const {
         // The world comes by number from a binding.
         built.addOperation("OnThemeChange", [](engine::Component& c, const engine::Argument& argument) {
             const int world = engine::argumentAs<int>(argument);
-            if (world < 0 || world >= NumberOfThemes) throw engine::Fault("no world " + std::to_string(world));
+            if (world < 0 || world >= NumberOfThemes)
+                throw engine::Fault("no world " + std::to_string(world));
             static_cast<Self&>(c).OnThemeChange(static_cast<ThemeEnum>(world));
         });
         // Called without an argument it extends the chain, as its default says.
         built.addOperation("GenNext", [](engine::Component& c, const engine::Argument& argument) {
-            const bool first = std::holds_alternative<std::monostate>(argument) ? false
-                                                                                 : engine::argumentAs<bool>(argument);
+            const bool first =
+                std::holds_alternative<std::monostate>(argument) ? false : engine::argumentAs<bool>(argument);
             static_cast<Self&>(c).GenNext(first);
         });
         return built;

@@ -57,8 +57,8 @@ protected:
         const std::vector<BackgroundPart*> chainTiles = chain->chainTiles();
         for (std::size_t i = 1; i < chainTiles.size(); ++i)
             if (!chainTiles[i]->startsWith(chainTiles[i - 1]->RoadEnd, chainTiles[i - 1]->WaterEnd))
-                return ::testing::AssertionFailure()
-                       << chainTiles[i]->object().name << " does not continue " << chainTiles[i - 1]->object().name;
+                return ::testing::AssertionFailure() << chainTiles[i]->object().name << " does not continue "
+                                                     << chainTiles[i - 1]->object().name;
         return ::testing::AssertionSuccess();
     }
     std::size_t liveObjects() const { return scene->objects().size(); }
@@ -97,7 +97,8 @@ struct ChainCase {
     friend void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class BackgroundChainTest : public BackgroundGeneratorTest, public ::testing::WithParamInterface<ChainCase> {};
+class BackgroundChainTest : public BackgroundGeneratorTest,
+                            public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(BackgroundChainTest, EveryTileContinuesTheRoadAndWaterOfTheOneBeforeIt) {
     tiles(ThemeEnum::Valley, GetParam().set);
@@ -116,31 +117,30 @@ TEST_P(BackgroundChainTest, EveryTileContinuesTheRoadAndWaterOfTheOneBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     TileSets, BackgroundChainTest,
-    ::testing::Values(
-        ChainCase{"Roads",
-                  {{"LL", R::Left, W::NoWater, R::Left, W::NoWater},
-                   {"LM", R::Left, W::NoWater, R::Middle, W::NoWater},
-                   {"LL2", R::Left, W::NoWater, R::Left, W::NoWater, true},
-                   {"MM", R::Middle, W::NoWater, R::Middle, W::NoWater},
-                   {"ML", R::Middle, W::NoWater, R::Left, W::NoWater, true},
-                   {"MM2", R::Middle, W::NoWater, R::Middle, W::NoWater}}},
-        ChainCase{"Water",
-                  {{"AA", R::NoRoad, W::Left, R::NoRoad, W::Left},
-                   {"AB", R::NoRoad, W::Left, R::NoRoad, W::Right},
-                   {"AB2", R::NoRoad, W::Left, R::NoRoad, W::Right, true},
-                   {"BB", R::NoRoad, W::Right, R::NoRoad, W::Right},
-                   {"BA", R::NoRoad, W::Right, R::NoRoad, W::Left},
-                   {"BA2", R::NoRoad, W::Right, R::NoRoad, W::Left, true}}},
-        ChainCase{"RoadsAndWater",
-                  {{"P1", R::Middle, W::Left, R::Middle, W::Left},
-                   {"P2", R::Middle, W::Left, R::Right, W::Right},
-                   {"P3", R::Middle, W::Left, R::NoRoad, W::NoWater, true},
-                   {"Q1", R::Right, W::Right, R::Right, W::Right},
-                   {"Q2", R::Right, W::Right, R::Middle, W::Left},
-                   {"Q3", R::Right, W::Right, R::NoRoad, W::NoWater},
-                   {"Z1", R::NoRoad, W::NoWater, R::NoRoad, W::NoWater, true},
-                   {"Z2", R::NoRoad, W::NoWater, R::Middle, W::Left},
-                   {"Z3", R::NoRoad, W::NoWater, R::Right, W::Right}}}),
+    ::testing::Values(ChainCase{"Roads",
+                                {{"LL", R::Left, W::NoWater, R::Left, W::NoWater},
+                                 {"LM", R::Left, W::NoWater, R::Middle, W::NoWater},
+                                 {"LL2", R::Left, W::NoWater, R::Left, W::NoWater, true},
+                                 {"MM", R::Middle, W::NoWater, R::Middle, W::NoWater},
+                                 {"ML", R::Middle, W::NoWater, R::Left, W::NoWater, true},
+                                 {"MM2", R::Middle, W::NoWater, R::Middle, W::NoWater}}},
+                      ChainCase{"Water",
+                                {{"AA", R::NoRoad, W::Left, R::NoRoad, W::Left},
+                                 {"AB", R::NoRoad, W::Left, R::NoRoad, W::Right},
+                                 {"AB2", R::NoRoad, W::Left, R::NoRoad, W::Right, true},
+                                 {"BB", R::NoRoad, W::Right, R::NoRoad, W::Right},
+                                 {"BA", R::NoRoad, W::Right, R::NoRoad, W::Left},
+                                 {"BA2", R::NoRoad, W::Right, R::NoRoad, W::Left, true}}},
+                      ChainCase{"RoadsAndWater",
+                                {{"P1", R::Middle, W::Left, R::Middle, W::Left},
+                                 {"P2", R::Middle, W::Left, R::Right, W::Right},
+                                 {"P3", R::Middle, W::Left, R::NoRoad, W::NoWater, true},
+                                 {"Q1", R::Right, W::Right, R::Right, W::Right},
+                                 {"Q2", R::Right, W::Right, R::Middle, W::Left},
+                                 {"Q3", R::Right, W::Right, R::NoRoad, W::NoWater},
+                                 {"Z1", R::NoRoad, W::NoWater, R::NoRoad, W::NoWater, true},
+                                 {"Z2", R::NoRoad, W::NoWater, R::Middle, W::Left},
+                                 {"Z3", R::NoRoad, W::NoWater, R::Right, W::Right}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the first tile of a chain ---
@@ -259,7 +259,8 @@ TEST_F(BackgroundGeneratorTest, ResetParksTheChainAndBuildsAFreshOneAtTheStartPo
     for (const BackgroundPart* tile : chain->chainTiles()) slots.push_back(tile->object().localPosition);
     EXPECT_EQ(slots, (std::vector<glm::vec3>{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, 16.0f}}));
     EXPECT_EQ(chain->parkedTiles().size(), 3u);
-    for (const BackgroundPart* tile : chain->parkedTiles()) EXPECT_EQ(tile->object().localPosition, glm::vec3(0.0f));
+    for (const BackgroundPart* tile : chain->parkedTiles())
+        EXPECT_EQ(tile->object().localPosition, glm::vec3(0.0f));
     steps(1);
     EXPECT_EQ(liveObjects(), objects);
 }
@@ -313,8 +314,9 @@ TEST_F(BackgroundGeneratorTest, ADrawWithoutAMatchTakesAnyParkedTileAndLogsOneLi
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->object().parent(), backupBackgrounds);
     EXPECT_EQ(backgroundLines(),
-              std::vector<std::string>{"background: no parked Valley tile starts with road Right and water Left; took '" +
-                                       taken->object().name + "' instead"});
+              std::vector<std::string>{
+                  "background: no parked Valley tile starts with road Right and water Left; took '" +
+                  taken->object().name + "' instead"});
 }
 
 TEST_F(BackgroundGeneratorTest, WithNothingParkedTheChainGetsNoTileAndTheCallsReturn) {

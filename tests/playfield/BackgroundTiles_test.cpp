@@ -131,8 +131,8 @@ TEST_P(ShippedWorldTest, TenThousandExtensionsNeverMissAMatchOrMakeATile) {
         const std::vector<BackgroundPart*> tiles = chain.chainTiles();
         for (std::size_t i = 1; i < tiles.size(); ++i)
             ASSERT_TRUE(tiles[i]->startsWith(tiles[i - 1]->RoadEnd, tiles[i - 1]->WaterEnd))
-                << "step " << step << ": '" << tiles[i]->object().name << "' after '" << tiles[i - 1]->object().name
-                << "'";
+                << "step " << step << ": '" << tiles[i]->object().name << "' after '"
+                << tiles[i - 1]->object().name << "'";
         frames(1 + pace.Next(3), 0.3f);
     }
     EXPECT_FALSE(logged()) << logLines.front();
@@ -149,7 +149,8 @@ EdgeCrossings crossings(const engine::SceneObject& tile, const std::string& stri
     EdgeCrossings found;
     for (const engine::SceneObject* piece : tile.children()) {
         const auto* renderer = piece->GetComponent<engine::MeshRenderer>();
-        if (piece->name.rfind(strip, 0) != 0 || !renderer || renderer->shape != engine::MeshRenderer::Shape::Plane)
+        if (piece->name.rfind(strip, 0) != 0 || !renderer ||
+            renderer->shape != engine::MeshRenderer::Shape::Plane)
             continue;
         const glm::mat4 inChain = tile.localMatrix() * piece->localMatrix();
         for (const float end : {-0.5f, 0.5f}) {
@@ -164,8 +165,8 @@ EdgeCrossings crossings(const engine::SceneObject& tile, const std::string& stri
 bool sameAcross(std::vector<float> a, std::vector<float> b) {
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](float x, float y) { return std::abs(x - y) < 1e-3f; });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](float x, float y) { return std::abs(x - y) < 1e-3f; });
 }
 
 // The ground, the strips and the props of every tile, rotated or not, land in its own slot, and the
@@ -183,18 +184,22 @@ TEST_P(ShippedWorldTest, RoadsAndWaterRunOnAcrossEveryJoinOfTheChain) {
             seen.insert(tile.name);
             const float slotStart = Slot * static_cast<float>(firstSlot + static_cast<int>(i));
             const glm::mat4 ground = tile.localMatrix() * tile.Find("Ground")->localMatrix();
-            EXPECT_LT(glm::distance(glm::vec3(ground[3]), glm::vec3(0.0f, 0.0f, slotStart + Slot / 2.0f)), 1e-3f)
+            EXPECT_LT(glm::distance(glm::vec3(ground[3]), glm::vec3(0.0f, 0.0f, slotStart + Slot / 2.0f)),
+                      1e-3f)
                 << tile.name;
             const glm::mat4 props = tile.localMatrix() * tile.Find("Props")->localMatrix();
-            EXPECT_LT(glm::distance(glm::vec3(props[3]), glm::vec3(0.0f, 0.0f, slotStart)), 1e-3f) << tile.name;
+            EXPECT_LT(glm::distance(glm::vec3(props[3]), glm::vec3(0.0f, 0.0f, slotStart)), 1e-3f)
+                << tile.name;
             EXPECT_LT(glm::distance(glm::vec3(props[0]), glm::vec3(1.0f, 0.0f, 0.0f)), 1e-4f) << tile.name;
 
             const EdgeCrossings road = crossings(tile, "Road", slotStart);
             const EdgeCrossings water = crossings(tile, "Water", slotStart);
             EXPECT_EQ(road.entry.size(), tiles[i]->RoadStart == RoadStateEnum::NoRoad ? 0u : 1u) << tile.name;
             EXPECT_EQ(road.exit.size(), tiles[i]->RoadEnd == RoadStateEnum::NoRoad ? 0u : 1u) << tile.name;
-            EXPECT_EQ(water.entry.size(), tiles[i]->WaterStart == WaterStateEnum::NoWater ? 0u : 1u) << tile.name;
-            EXPECT_EQ(water.exit.size(), tiles[i]->WaterEnd == WaterStateEnum::NoWater ? 0u : 1u) << tile.name;
+            EXPECT_EQ(water.entry.size(), tiles[i]->WaterStart == WaterStateEnum::NoWater ? 0u : 1u)
+                << tile.name;
+            EXPECT_EQ(water.exit.size(), tiles[i]->WaterEnd == WaterStateEnum::NoWater ? 0u : 1u)
+                << tile.name;
             if (roadBefore) {
                 EXPECT_TRUE(sameAcross(roadBefore->exit, road.entry)) << "road into " << tile.name;
             }
@@ -231,8 +236,9 @@ std::string fileWith(const std::vector<std::string>& worlds, int valleyTiles = 3
 )";
         const int tiles = world == "Valley" ? valleyTiles : 3;
         for (int i = 0; i < tiles; ++i)
-            text += "    <tile name=\"T" + std::to_string(i) +
-                    R"(" RoadStart="Left" WaterStart="Right" RoadEnd="Left" WaterEnd="Right"><place prop="rock" at="6 4"/></tile>
+            text +=
+                "    <tile name=\"T" + std::to_string(i) +
+                R"(" RoadStart="Left" WaterStart="Right" RoadEnd="Left" WaterEnd="Right"><place prop="rock" at="6 4"/></tile>
 )";
         text += "  </world>\n";
     }
@@ -285,22 +291,27 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Good", Good, ""}, FileCase{"Missing", std::nullopt, "missing from the asset folder"},
         FileCase{"Malformed", changed(Good, "</background>", ""), "malformed XML"},
         FileCase{"UnknownWorld", changed(Good, "name=\"Ice\"", "name=\"Moon\""), "no world is named 'Moon'"},
-        FileCase{"SecondWorld", changed(Good, "name=\"Ice\"", "name=\"Valley\""), "a second <world> named 'Valley'"},
-        FileCase{"MissingWorld", fileWith({"Valley", "Desert", "Castle", "Forest"}), "every one of the 5 worlds"},
+        FileCase{"SecondWorld", changed(Good, "name=\"Ice\"", "name=\"Valley\""),
+                 "a second <world> named 'Valley'"},
+        FileCase{"MissingWorld", fileWith({"Valley", "Desert", "Castle", "Forest"}),
+                 "every one of the 5 worlds"},
         FileCase{"UnknownEdge", changed(Good, "RoadStart=\"Left\"", "RoadStart=\"Up\""),
                  "must be NoRoad, Left, Middle or Right, not 'Up'"},
         FileCase{"UnknownAttribute", changed(Good, "name=\"T0\"", "name=\"T0\" colour=\"red\""),
                  "unknown attribute 'colour'"},
         FileCase{"NotANumber", changed(Good, "width=\"24\"", "width=\"wide\""), "not a finite number"},
         FileCase{"BendBackwards", changed(Good, "bend=\"2 6\"", "bend=\"6 2\""), "0 < from < to"},
-        FileCase{"UnknownShape", changed(Good, "shape=\"Box\"", "shape=\"Cone\""), "attribute 'shape' must be"},
+        FileCase{"UnknownShape", changed(Good, "shape=\"Box\"", "shape=\"Cone\""),
+                 "attribute 'shape' must be"},
         FileCase{"UnknownProp", changed(Good, "prop=\"rock\"", "prop=\"ghost\""), "no prop named 'ghost'"},
         FileCase{"PropOffTheTile", changed(Good, "at=\"6 4\"", "at=\"30 4\""), "must lie on the tile"},
-        FileCase{"PropOverAnEdge", changed(Good, "at=\"6 4\"", "at=\"6 0.3\""), "reaches over the tile's entry"},
+        FileCase{"PropOverAnEdge", changed(Good, "at=\"6 4\"", "at=\"6 0.3\""),
+                 "reaches over the tile's entry"},
         FileCase{"PropInTheTrackBand", changed(Good, "at=\"6 4\"", "at=\"0.8 4\""), "stands in the band"},
         FileCase{"PropOnTheRoad", changed(Good, "at=\"6 4\"", "at=\"3.5 4\""), "stands on the road"},
         FileCase{"PropInTheWater", changed(Good, "at=\"6 4\"", "at=\"-8 4\""), "stands in the water"},
-        FileCase{"PropInAPond", changed(Good, "<place", "<pond at=\"6 4\" size=\"2\"/><place"), "stands in a pond"},
+        FileCase{"PropInAPond", changed(Good, "<place", "<pond at=\"6 4\" size=\"2\"/><place"),
+                 "stands in a pond"},
         FileCase{"TwoTilesContinueAnExit",
                  changed(Good, "name=\"T2\" RoadStart=\"Left\"", "name=\"T2\" RoadStart=\"Middle\""),
                  "ends with road Left and water Right, but 2 tile(s) start so; at least 3"},

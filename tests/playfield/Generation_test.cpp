@@ -428,7 +428,8 @@ TEST_F(GenerationTest, AfterTheResetRoutineANewRunTakesTwoFixedStepsAndStartsFro
 // --- background ---
 
 TEST_F(GenerationTest, EveryBlockStepMovesTheChainAndEverySecondExtendsIt) {
-    for (const char* name : {"Meadow", "Field", "Orchard", "Copse"}) addTile(holdfast::ThemeEnum::Valley, {name});
+    for (const char* name : {"Meadow", "Field", "Orchard", "Copse"})
+        addTile(holdfast::ThemeEnum::Valley, {name});
     startSelected();
     steps(10);  // the chain is built a moment after the selection
     ASSERT_EQ(chain->count, 3);

@@ -167,7 +167,8 @@ void PlayfieldFixture::SetUp() {
     backupBackgrounds->localPosition = {0.0f, -100.0f, 0.0f};
     chain->BackupBackgrounds = backupBackgrounds;
     bootObject = &scene->CreateTemplate("Params").AddComponent<holdfast::Params>();
-    for (const std::string_view world : holdfast::ThemeNames) bootObject->BackgroundParts[std::string(world)] = {};
+    for (const std::string_view world : holdfast::ThemeNames)
+        bootObject->BackgroundParts[std::string(world)] = {};
     holdfast::Params::Instance = bootObject;
 
     area = &areaObject->AddComponent<holdfast::Generation>();
