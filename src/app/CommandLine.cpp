@@ -85,6 +85,9 @@ public:
         screenshot_ =
             app_.add_option("--screenshot", raw_.screenshot, "Save the last frame as a PNG (window mode)")
                 ->type_name("FILE");
+        recordAudio_ = app_.add_option("--record-audio", raw_.recordAudio,
+                                       "Record everything played into a WAV file (window mode, real time)")
+                           ->type_name("FILE");
         app_.add_flag("--autoplay", autoplay_, "Let a bot play the game");
         frames_ = app_.add_option("--frames", raw_.frames, "Run N frames, then exit (benchmarks, demos)")
                       ->type_name("N")
@@ -114,6 +117,7 @@ public:
         if (language_->count()) options.systemLanguage = lowercase(raw_.language);
         options.ads = engine::AdsSetting::parse(raw_.ads).value_or(engine::AdsSetting::Mode::Ready);
         if (screenshot_->count()) options.screenshot = raw_.screenshot;
+        if (recordAudio_->count()) options.recordAudio = raw_.recordAudio;
         if (frames_->count()) options.frames = raw_.frames;
         options.assets =
             assets_->count() ? std::filesystem::path(raw_.assets) : CommandLine::defaultAssetFolder(program);
@@ -122,7 +126,7 @@ public:
 
 private:
     struct Raw {
-        std::string dataDir, script, events, seed, now, language, ads = "ready", screenshot, assets;
+        std::string dataDir, script, events, seed, now, language, ads = "ready", screenshot, recordAudio, assets;
         std::int64_t frames = 0;
     };
 
@@ -138,6 +142,7 @@ private:
     CLI::Option* now_ = nullptr;
     CLI::Option* language_ = nullptr;
     CLI::Option* screenshot_ = nullptr;
+    CLI::Option* recordAudio_ = nullptr;
     CLI::Option* frames_ = nullptr;
     CLI::Option* assets_ = nullptr;
 };
@@ -178,6 +183,7 @@ std::string CommandLine::checkCombination(const LaunchOptions& options) {
     if (options.script && options.frames)
         return "--script and --frames do not go together: the script sets the pace";
     if (options.screenshot) return "--screenshot needs a window: a headless run draws nothing";
+    if (options.recordAudio) return "--record-audio needs a window: a headless run outpaces the mixer";
     return "";
 }
 

@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::optional<std::string> systemLanguage;
     engine::AdsSetting::Mode ads = engine::AdsSetting::Mode::Ready;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> recordAudio;  // WAV of everything played (window mode)
     bool autoplay = false;
     std::optional<std::int64_t> frames;
     std::filesystem::path assets;

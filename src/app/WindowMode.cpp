@@ -33,7 +33,12 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
     }
     // The mixer opens before anything else touches a sound device and outlives the scene.
     engine::AudioOutputOptions audioOptions;
+    audioOptions.record = options.recordAudio;
     engine::AudioOutput audio = engine::makeAudioBackend(audioOptions);
+    if (audio.error) {
+        std::cerr << "holdfast: " << *audio.error << '\n';
+        return 1;
+    }
     session.preload(*audio.backend);
 
     engine::WindowOptions window;
