@@ -4,6 +4,7 @@
 #include "content/GameScene.h"
 #include "platform/Application.h"
 #include "platform/AudioBackend.h"
+#include "platform/GameServicesLocalClient.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -52,6 +53,8 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     advertising_ = std::make_unique<engine::LocalAdvertisingClient>([&scene] { return scene.time(); }, &events_,
                                                                     &automation_.ads);
     services.advertising = advertising_.get();
+    gameServices_ = std::make_unique<engine::GameServicesLocalClient>(application.dataFolder());
+    services.gameServices = gameServices_.get();
     GameScene::build(scene);
 }
 

@@ -7,6 +7,7 @@
 #include "app/LogRouting.h"
 #include "platform/Automation.h"
 #include "platform/EventLog.h"
+#include "platform/GameServicesClient.h"
 #include "platform/LocalAdvertisingClient.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
@@ -46,6 +47,7 @@ private:
     engine::Automation automation_;
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<engine::LocalAdvertisingClient> advertising_;
+    std::unique_ptr<engine::GameServicesClient> gameServices_;  // its store lives in the data folder
 };
 
 }  // namespace holdfast
