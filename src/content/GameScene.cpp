@@ -5,18 +5,22 @@
 #include "audio/Sound.h"
 #include "content/BackgroundBuilder.h"
 #include "content/ContentData.h"
+#include "content/AdvertisingBuilder.h"
 #include "content/ContentXml.h"
 #include "content/GameServicesBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/LightingBuilder.h"
 #include "content/MenuScreensBuilder.h"
+#include "content/OptionsScreenBuilder.h"
 #include "content/RunAutomation.h"
 #include "content/RunBuilder.h"
+#include "content/ShopScreenBuilder.h"
 #include "content/WorldBuilder.h"
 #include "content/WorldSelection.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
+#include "services/PlayGamesScript.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "playfield/BackgroundGenerator.h"
@@ -34,7 +38,7 @@ ContentData loadContent(const engine::Scene& scene) {
 
 // The playfield, the display and the run, in the order their start hooks must run: the text table
 // before the labels, the menu and the run controller before the world is selected, which comes last.
-void buildGame(engine::Scene& scene, const ContentData& content) {
+void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     GameServicesBuilder::build(scene);
     BackgroundBuilder::build(scene, *scene.services().resources);
     scene.CreateObject("Translate").AddComponent<Translate>();
@@ -50,6 +54,11 @@ void buildGame(engine::Scene& scene, const ContentData& content) {
     MenuScreensBuilder::build(scene, hud.canvas(), menu);
     MotorGame& game = run.buildRunController(camera, chain, hud.canvas());
     hud.bindBoosters(game);
+    // The overlay panels draw over everything else on the canvas; the advertising views have their own.
+    ShopScreenBuilder::build(scene, hud.canvas(), menu);
+    OptionsScreenBuilder::build(scene, hud.canvas(), menu, boot,
+                                scene.Find("GameServices")->RequireComponent<PlayGamesScript>());
+    AdvertisingBuilder::build(scene, menu);
     hud.checkEveryLookUsed();
     scene.CreateObject("RunAutomation").AddComponent<RunAutomation>();
     scene.CreateObject("WorldSelection").AddComponent<WorldSelection>();
@@ -63,8 +72,8 @@ void GameScene::build(engine::Scene& scene) {
     // preferences and language are applied during its creation, before any start hook reads a text.
     // The music loader waits frame by frame for the boot object and its preferences.
     scene.CreateObject("Sound").AddComponent<Sound>();
-    scene.CreateObject("Params").AddComponent<Params>();
-    buildGame(scene, loadContent(scene));
+    Params& boot = scene.CreateObject("Params").AddComponent<Params>();
+    buildGame(scene, loadContent(scene), boot);
 }
 
 }  // namespace holdfast

@@ -19,6 +19,15 @@ namespace holdfast {
 
 using ShowResult = engine::AdvertisingClient::ShowResult;
 
+namespace {
+
+// A reward ends by closing the menu's pop-up, as its cancel button does.
+void closePopup(Menu& menu) {
+    menu.BuyCancel();
+}
+
+}  // namespace
+
 bool RewardedAd::IsReady() {
     if (Menu::Instance == nullptr) return false;
     const engine::AdvertisingClient* client = Menu::Instance->scene().services().advertising;
@@ -78,7 +87,7 @@ void RewardedAd::OnFinished(const std::string& placementId, ShowResult result) {
         if (finished) {
             grantFreeCoins(shown);
         } else {
-            shown.call("BuyCancel");
+            closePopup(shown);
         }
     } else if (pending == ReviveReward) {
         if (finished) {
@@ -100,7 +109,7 @@ void RewardedAd::grantFreeCoins(Menu& shown) const {
     profile.MoneyBought = CoinPayout::addCoins(profile.MoneyBought, coins);
     profile.lastFreeCoins = clock->now();
     shown.StartCoroutine("AddCoins", Menu::coinsArgument(coins));
-    shown.call("BuyCancel");
+    closePopup(shown);
     Sound::PlaySound1(std::string("win1"));
 }
 

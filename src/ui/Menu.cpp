@@ -212,14 +212,6 @@ void Menu::ThemeChanged() {
     noteCall("ThemeChanged()");
 }
 
-void Menu::ResetBuyButton() {
-    noteCall("ResetBuyButton()");
-}
-
-void Menu::Reward(const std::string& effect) {
-    reward = effect;
-}
-
 void Menu::TutoNext() {
     tutostate += 1;
     screens().SetTrigger("Next");
@@ -274,7 +266,10 @@ const engine::OperationTable& Menu::operations() const {
                                            .op("PrivacyPolicy", &Menu::PrivacyPolicy)
                                            .op("Eula", &Menu::Eula)
                                            .op("ThemeChanged", &Menu::ThemeChanged)
+                                           .op("GetBonus", &Menu::GetBonus)
+                                           .op("GetFreeCoins", &Menu::GetFreeCoins)
                                            .op("ResetBuyButton", &Menu::ResetBuyButton)
+                                           .op("BuyCancel", &Menu::BuyCancel)
                                            .op("Reward", &Menu::Reward)
                                            .op("TutoNext", &Menu::TutoNext)
                                            .routine("Convert", &Menu::Convert)

@@ -168,7 +168,12 @@ struct Menu : engine::ComponentOf<Menu> {
     // Whether the player owns the world shown.
     bool HasTheme() const;
     void ThemeChanged();
+    // The purchase pop-up: a booster's offer (GetBonus, ids 0..2), the free coins for a video
+    // (GetFreeCoins), its neutral state (ResetBuyButton) and closing it (BuyCancel).
+    void GetBonus(int id);
+    void GetFreeCoins();
     void ResetBuyButton();
+    void BuyCancel();
     // Names what a pending rewarded advertisement grants.
     void Reward(const std::string& effect);
     // One forward move of the track during the first-launch tutorial.

@@ -55,7 +55,7 @@ std::uint32_t& boosterStock(Profile& profile, int id) {
 
 // Every purchase and reward ends by closing the menu's pop-up, as its cancel button does.
 void closePopup(Menu& menu) {
-    menu.call("BuyCancel");
+    menu.BuyCancel();
 }
 
 }  // namespace
