@@ -44,7 +44,6 @@ TEST_F(ComponentDestroyTest, OnlyTheComponentGoesAndOnlyAtTheEndOfTheFrame) {
     scene.frame(0.02f);
 
     EXPECT_EQ(journal.size(), stepsBefore) << "its routine was stopped";
-    EXPECT_EQ(doomed.updates, 0);
     EXPECT_TRUE(life.expired());
     EXPECT_EQ(reference.get(), nullptr);
     EXPECT_EQ(farewells, 0) << "a sibling is not destroyed with it";

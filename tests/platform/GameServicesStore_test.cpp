@@ -66,7 +66,8 @@ class ProgressTest : public StoreTest, public ::testing::WithParamInterface<Prog
 TEST_P(ProgressTest, KeepsTheHighestReportAndUnlocksForGoodFromOneHundred) {
     GameServicesStore store(file());
     for (const double percent : GetParam().reports) store.recordProgress("achievement_x", percent);
-    const auto* kept = find(store.achievements(), "achievement_x");
+    const auto achievements = store.achievements();  // a copy: kept must not outlive it
+    const auto* kept = find(achievements, "achievement_x");
     ASSERT_NE(kept, nullptr);
     EXPECT_DOUBLE_EQ(kept->progress, GetParam().kept);
     EXPECT_EQ(kept->unlocked, GetParam().unlocked);
