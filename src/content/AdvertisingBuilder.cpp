@@ -4,6 +4,7 @@
 
 #include "content/AdvertisingOverlay.h"
 #include "content/PanelMaker.h"
+#include "content/UiAnchors.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Fault.h"
@@ -21,10 +22,7 @@ namespace holdfast {
 
 namespace {
 
-const glm::vec2 Top{0.5f, 1.0f};
-const glm::vec2 TopRight{1.0f, 1.0f};
-const glm::vec2 Middle{0.5f, 0.5f};
-const glm::vec2 Bottom{0.5f, 0.0f};
+using namespace uianchor;
 
 const glm::vec4 BannerFace{0.9f, 0.9f, 0.9f, 1.0f};
 const glm::vec4 AdBackdrop{0.02f, 0.02f, 0.03f, 1.0f};

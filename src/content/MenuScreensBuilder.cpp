@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/UiAnchors.h"
 #include "localisation/UiTranslate.h"
 #include "persistence/Params.h"
 #include "platform/AnimationClip.h"
@@ -32,15 +33,7 @@ struct Place {
     glm::vec2 size;
 };
 
-const glm::vec2 Top{0.5f, 1.0f};
-const glm::vec2 TopLeft{0.0f, 1.0f};
-const glm::vec2 TopRight{1.0f, 1.0f};
-const glm::vec2 Middle{0.5f, 0.5f};
-const glm::vec2 Left{0.0f, 0.5f};
-const glm::vec2 Right{1.0f, 0.5f};
-const glm::vec2 Bottom{0.5f, 0.0f};
-const glm::vec2 BottomLeft{0.0f, 0.0f};
-const glm::vec2 BottomRight{1.0f, 0.0f};
+using namespace uianchor;
 
 const glm::vec4 Backdrop{0.06f, 0.08f, 0.14f, 0.92f};
 const glm::vec4 ButtonFace{0.2f, 0.45f, 0.85f, 1.0f};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/PanelMaker.h"
+#include "content/UiAnchors.h"
 #include "localisation/Version.h"
 #include "persistence/Params.h"
 #include "platform/Button.h"
@@ -19,9 +20,7 @@ namespace holdfast {
 
 namespace {
 
-const glm::vec2 Top{0.5f, 1.0f};
-const glm::vec2 Middle{0.5f, 0.5f};
-const glm::vec2 Bottom{0.5f, 0.0f};
+using namespace uianchor;
 
 const glm::vec4 MutedShade{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 MutedCross{0.95f, 0.25f, 0.2f, 1.0f};

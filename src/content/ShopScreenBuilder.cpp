@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/PanelMaker.h"
+#include "content/UiAnchors.h"
 #include "platform/Button.h"
 #include "platform/Fault.h"
 #include "platform/Image.h"
@@ -19,11 +20,7 @@ namespace holdfast {
 
 namespace {
 
-const glm::vec2 Top{0.5f, 1.0f};
-const glm::vec2 Middle{0.5f, 0.5f};
-const glm::vec2 Bottom{0.5f, 0.0f};
-const glm::vec2 Left{0.0f, 0.5f};
-const glm::vec2 Right{1.0f, 0.5f};
+using namespace uianchor;
 
 const glm::vec4 CoinGold{1.0f, 0.8f, 0.2f, 1.0f};
 const glm::vec4 BoosterFace{0.16f, 0.36f, 0.62f, 1.0f};
