@@ -10,8 +10,7 @@ namespace engine {
 
 std::optional<float> BoxCollider::intersect(const Ray& ray) const {
     // Slab test in the box's local space; the hit point goes back to world space for the distance.
-    const glm::mat4 world = object().worldMatrix();
-    const glm::mat4 toLocal = glm::inverse(world);
+    const glm::mat4 toLocal = object().worldToLocalMatrix();
     const glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
     const glm::vec3 direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
     const glm::vec3 lo = center - size * 0.5f;
@@ -30,7 +29,9 @@ std::optional<float> BoxCollider::intersect(const Ray& ray) const {
         leave = std::min(leave, t1);
         if (enter > leave) return std::nullopt;
     }
-    const glm::vec3 hitWorld = glm::vec3(world * glm::vec4(origin + direction * enter, 1.0f));
+    // Most rays miss; the forward placement is fetched only for a hit.
+    const glm::vec3 hitWorld =
+        glm::vec3(object().worldMatrix() * glm::vec4(origin + direction * enter, 1.0f));
     return glm::length(hitWorld - ray.origin);
 }
 

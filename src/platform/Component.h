@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/Argument.h"
 #include "platform/OperationTable.h"
@@ -44,6 +45,10 @@ public:
     // Input handlers run right after the pointer is sampled, before start hooks and updates, while active.
     virtual bool wantsInput() const { return false; }
     virtual void ProcessInput() {}
+
+    // The per-frame hooks a class overrides, as FrameHook bits; the frame loop calls only these.
+    enum FrameHook : unsigned { UpdateHook = 1u, FixedUpdateHook = 2u };
+    virtual unsigned frameHooks() const { return UpdateHook | FixedUpdateHook; }
 
     // The class name shown in fault lines and automation output.
     virtual std::string_view typeName() const = 0;
@@ -96,7 +101,26 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
-// Supplies clone() and typeName() for a component class T derived (directly or not) from Base.
+namespace hooks {
+// Whether T plainly keeps the engine's empty hook; an override the engine cannot see counts as one.
+template <class T>
+constexpr bool keepsEmptyUpdate() {
+    if constexpr (requires { &T::Update; })
+        return std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return false;
+}
+template <class T>
+constexpr bool keepsEmptyFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    else
+        return false;
+}
+}  // namespace hooks
+
+// Supplies clone(), typeName() and frameHooks() for a component class T derived (directly or not)
+// from Base.
 template <class T, class Base = Component>
 class ComponentOf : public Base {
 public:
@@ -105,6 +129,10 @@ public:
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
     std::string_view typeName() const override { return T::TypeName; }
+    unsigned frameHooks() const override {
+        return (hooks::keepsEmptyUpdate<T>() ? 0u : Component::UpdateHook) |
+               (hooks::keepsEmptyFixedUpdate<T>() ? 0u : Component::FixedUpdateHook);
+    }
 };
 
 // A live reference to a component that turns null once the component is destroyed.
@@ -112,7 +140,8 @@ template <class T>
 class WeakRef {
 public:
     WeakRef() = default;
-    WeakRef(T* component) : component_(component), life_(component ? component->lifetime() : std::weak_ptr<void>{}) {}
+    WeakRef(T* component)
+        : component_(component), life_(component ? component->lifetime() : std::weak_ptr<void>{}) {}
     T* get() const { return life_.expired() ? nullptr : component_; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }

@@ -20,6 +20,7 @@ SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTem
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
+        object.refreshActivation();
     }
     return object;
 }
@@ -36,6 +37,7 @@ SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, C
     SceneObject& copy = makeObject(original.name, parent, false);
     copy.tag = original.tag;
     copy.active_ = original.active_;
+    copy.refreshActivation();
     copy.localPosition = original.localPosition;
     copy.localRotation = original.localRotation;
     copy.localScale = original.localScale;
@@ -71,16 +73,22 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
 
 void Scene::registerComponent(Component& component) {
     components_.push_back(&component);
-    if (component.wantsAnimation()) animated_.push_back(&component);
-    if (component.wantsInput()) inputHandlers_.push_back(&component);
     if (component.isRaycastTarget()) raycastTargets_.push_back(&component);
-    unstarted_.push_back(&component);
+    if (!component.object().isTemplate()) {
+        const unsigned overridden = component.frameHooks();
+        if (overridden & Component::UpdateHook) updaters_.push_back(&component);
+        if (overridden & Component::FixedUpdateHook) fixedUpdaters_.push_back(&component);
+        if (component.wantsAnimation()) animated_.push_back(&component);
+        if (component.wantsInput()) inputHandlers_.push_back(&component);
+        unstarted_.push_back(&component);
+    }
     if (begun_) createComponent(component);
 }
 
 void Scene::createComponent(Component& component) {
     if (component.created_ || component.object().isTemplate()) return;
     component.created_ = true;
+    noteStartChance();
     guarded(&component, "OnCreate", [&] { component.OnCreate(); });
 }
 
@@ -118,6 +126,9 @@ void Scene::begin() {
 }
 
 void Scene::startPending() {
+    // Waiting components whose objects are all inactive stay waiting until some object turns active
+    // or a component is added; only enabling a component goes unnoticed, and that is looked at below.
+    if (onlyInactiveUnstarted_ && startChancesSeen_ == startChances_) return;
     // Only components still waiting are visited; start hooks may register more, handled in turn.
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];
@@ -125,7 +136,15 @@ void Scene::startPending() {
         c->started_ = true;
         guarded(c, "Start", [c] { c->Start(); });
     }
-    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    onlyInactiveUnstarted_ = true;
+    std::erase_if(unstarted_, [this](const Component* c) {
+        if (c->started_) return true;
+        const SceneObject& o = c->object();
+        // Disabled, not yet created, or turned active by a later start hook: look again next frame.
+        if (!c->destroyed_ && !o.destroyed_ && o.activeInHierarchy_) onlyInactiveUnstarted_ = false;
+        return false;
+    });
+    startChancesSeen_ = startChances_;
 }
 
 void Scene::frame(float delta) {
@@ -155,8 +174,8 @@ void Scene::runFixedSteps() {
     accumulator_ += delta_;
     while (accumulator_ >= FixedStep - 1e-6f) {
         accumulator_ -= FixedStep;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
+        for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+            Component* c = fixedUpdaters_[i];
             if (c->started_ && c->isActive()) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
     }
@@ -164,8 +183,8 @@ void Scene::runFixedSteps() {
 }
 
 void Scene::runUpdates() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
         if (c->started_ && c->isActive()) guarded(c, "Update", [c] { c->Update(); });
     }
 }
@@ -180,6 +199,7 @@ void Scene::runAnimations() {
 
 void Scene::sweepDestroyed() {
     if (!sweepNeeded_) return;
+    destroyOrphansOfDestroyed();
     sweepNeeded_ = false;
     auto dead = [](const Component* c) { return c->destroyed_ || c->object().isDestroyed(); };
     for (auto& object : objects_)
@@ -187,6 +207,8 @@ void Scene::sweepDestroyed() {
             if (component->created_ && dead(component.get()))
                 guarded(component.get(), "OnDestroy", [&] { component->OnDestroy(); });
     std::erase_if(components_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(fixedUpdaters_, dead);
     std::erase_if(animated_, dead);
     std::erase_if(inputHandlers_, dead);
     std::erase_if(raycastTargets_, dead);
@@ -196,19 +218,32 @@ void Scene::sweepDestroyed() {
             std::erase_if(object->components_, [](const auto& component) { return component->destroyed_; });
             continue;
         }
-        if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object.get());
+        if (object->parent_ && !object->parent_->destroyed_)
+            std::erase(object->parent_->children_, object.get());
     }
     std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
 }
 
-void Scene::guarded(const Component* component, std::string_view operation, const std::function<void()>& fn) const {
-    try {
-        fn();
-    } catch (const std::exception& fault) {
-        const std::string who = component ? std::string(component->typeName()) + " on '" + component->object().name + "'"
-                                          : std::string("scene");
-        Log::line("fault in " + who + " " + std::string(operation) + ": " + fault.what());
+// An object created or moved under a parent after that parent was destroyed would outlive it with
+// a dangling parent; it goes with the parent, as every child does.
+void Scene::destroyOrphansOfDestroyed() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& object = *objects_[i];
+        if (object.destroyed_) continue;
+        for (const SceneObject* up = object.parent_; up != nullptr; up = up->parent_) {
+            if (!up->destroyed_) continue;
+            Destroy(object);
+            break;
+        }
     }
+}
+
+void Scene::reportFault(const Component* component, std::string_view operation,
+                        const std::exception& fault) const {
+    const std::string who =
+        component ? std::string(component->typeName()) + " on '" + component->object().name + "'"
+                  : std::string("scene");
+    Log::line("fault in " + who + " " + std::string(operation) + ": " + fault.what());
 }
 
 }  // namespace engine

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/Scheduler.h"
 #include "platform/SceneObject.h"
+#include "platform/Scheduler.h"
 
 namespace engine {
 
@@ -60,7 +61,14 @@ public:
     void setRenderStage(std::function<void()> stage) { renderStage_ = std::move(stage); }
 
     // Runs fn, catching a fault: logs one line naming the component and operation, then carries on.
-    void guarded(const Component* component, std::string_view operation, const std::function<void()>& fn) const;
+    template <class Operation>
+    void guarded(const Component* component, std::string_view operation, Operation&& fn) const {
+        try {
+            fn();
+        } catch (const std::exception& fault) {
+            reportFault(component, operation, fault);
+        }
+    }
 
 private:
     friend class SceneObject;
@@ -74,21 +82,34 @@ private:
     void runUpdates();
     void runAnimations();
     void sweepDestroyed();
+    void destroyOrphansOfDestroyed();
+    void reportFault(const Component* component, std::string_view operation,
+                     const std::exception& fault) const;
+    std::uint64_t nextPlacementStamp() { return ++placementStamps_; }
+    // Something might start now: an object became active in the hierarchy or a component arrived.
+    void noteStartChance() { ++startChances_; }
 
     Services* services_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // Subsets of components_ in the same order; templates' components never run, so they are left out.
+    std::vector<Component*> updaters_;       // override Update
+    std::vector<Component*> fixedUpdaters_;  // override FixedUpdate
     std::vector<Component*> animated_;
     std::vector<Component*> inputHandlers_;
-    std::vector<Component*> raycastTargets_;
-    std::vector<Component*> unstarted_;  // created or registered, start hook not yet run
+    std::vector<Component*> raycastTargets_;  // templates' included
+    std::vector<Component*> unstarted_;       // created or registered, start hook not yet run
     bool begun_ = false;
     bool sweepNeeded_ = false;
     double time_ = 0.0;
     float delta_ = 0.0f;
     float accumulator_ = 0.0f;
     std::int64_t frameCount_ = 0;
+    std::uint64_t placementStamps_ = 0;
+    std::uint64_t startChances_ = 0;
+    std::uint64_t startChancesSeen_ = 0;
+    bool onlyInactiveUnstarted_ = false;  // after the last look, every waiting object was inactive
     std::function<void()> inputStage_;
     std::function<void()> renderStage_;
 };

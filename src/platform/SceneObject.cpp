@@ -1,28 +1,48 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Scene.h"
 
 namespace engine {
 
+namespace {
+// Compared bit for bit: a zero that changes sign is a change, a NaN written again is none.
+template <class Value>
+bool sameBits(const Value& a, const Value& b) {
+    using Words = std::array<std::uint32_t, sizeof(Value) / sizeof(std::uint32_t)>;
+    static_assert(sizeof(Words) == sizeof(Value));
+    const Words left = std::bit_cast<Words>(a);
+    const Words right = std::bit_cast<Words>(b);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left[i] != right[i]) return false;
+    return true;
+}
+}  // namespace
+
 SceneObject::SceneObject(Scene& scene, std::string objectName, bool isTemplate)
     : name(std::move(objectName)), scene_(&scene), isTemplate_(isTemplate) {}
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    refreshActivation();
     changeActivation(wasActive);
+}
+
+void SceneObject::refreshActivation() {
+    const bool active = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // the subtree below is already in step
+    activeInHierarchy_ = active;
+    if (active) scene_->noteStartChance();
+    for (SceneObject* child : children_) child->refreshActivation();
 }
 
 void SceneObject::changeActivation(bool wasActive) {
@@ -58,6 +78,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshActivation();
     if (keepWorldPlacement) {
         setPosition(worldPosition);
         setRotation(worldRotation);
@@ -102,13 +123,49 @@ bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
 }
 
 glm::mat4 SceneObject::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    return placement().local;
 }
 
 glm::mat4 SceneObject::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    return placement().world;
+}
+
+glm::mat4 SceneObject::worldToLocalMatrix() const {
+    const Placement& p = placement();
+    if (!p.inverseKnown) {
+        placement_.worldToLocal = glm::inverse(p.world);
+        placement_.inverseKnown = true;
+    }
+    return placement_.worldToLocal;
+}
+
+bool SceneObject::localPlacementChanged() const {
+    return !sameBits(placement_.position, localPosition) || !sameBits(placement_.rotation, localRotation) ||
+           !sameBits(placement_.scale, localScale);
+}
+
+// Derives again only what a change of this object's local values or of its parent's world placement
+// made stale; the parent's stamp says whether its placement is still the one this was derived from.
+const SceneObject::Placement& SceneObject::placement() const {
+    const Placement* up = parent_ ? &parent_->placement() : nullptr;
+    const std::uint64_t parentStamp = up ? up->stamp : 0;
+    Placement& p = placement_;
+    const bool localChanged = p.stamp == 0 || localPlacementChanged();
+    if (!localChanged && p.parentStamp == parentStamp) return p;
+    if (localChanged) {
+        p.position = localPosition;
+        p.rotation = localRotation;
+        p.scale = localScale;
+        p.local = glm::scale(glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation),
+                             localScale);
+    }
+    p.world = up ? up->world * p.local : p.local;
+    p.worldRotation = up ? up->worldRotation * localRotation : localRotation;
+    p.worldScale = up ? up->worldScale * localScale : localScale;
+    p.inverseKnown = false;
+    p.parentStamp = parentStamp;
+    p.stamp = scene_->nextPlacementStamp();
+    return p;
 }
 
 glm::vec3 SceneObject::position() const {
@@ -116,16 +173,20 @@ glm::vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(const glm::vec3& world) {
-    localPosition = parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    localPosition = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
 }
 
-glm::quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat SceneObject::rotation() const {
+    return placement().worldRotation;
+}
 
 void SceneObject::setRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-glm::vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 SceneObject::lossyScale() const {
+    return placement().worldScale;
+}
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -33,7 +34,7 @@ public:
 
     // Activation.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Hierarchy.
@@ -47,12 +48,15 @@ public:
     SceneObject* Find(std::string_view path) const;
     bool isDescendantOf(const SceneObject& ancestor) const;
 
-    // Transform: local placement relative to the parent; world placement derived from it.
+    // Transform: local placement relative to the parent; world placement derived from it. The
+    // derived values are kept and made again only when a local value up the chain has changed.
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
+    // The inverse of worldMatrix(): world space into this object's own space.
+    glm::mat4 worldToLocalMatrix() const;
     glm::vec3 position() const;
     void setPosition(const glm::vec3& world);
     glm::quat rotation() const;
@@ -101,8 +105,26 @@ public:
 
 private:
     friend class Scene;
+    // What the world placement was last derived from, and the result.
+    struct Placement {
+        std::uint64_t stamp = 0;  // unique across the scene per derivation; 0 before the first
+        std::uint64_t parentStamp = 0;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        glm::mat4 local{1.0f};
+        glm::mat4 world{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 worldScale{1.0f};
+        glm::mat4 worldToLocal{1.0f};
+        bool inverseKnown = false;
+    };
+
     void attach(std::unique_ptr<Component> component);
+    void refreshActivation();
     void changeActivation(bool wasActive);
+    bool localPlacementChanged() const;
+    const Placement& placement() const;
     template <class T>
     void collect(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -114,10 +136,12 @@ private:
     Scene* scene_;
     bool isTemplate_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // kept in step with the flags up the chain
     bool destroyed_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable Placement placement_;
 };
 
 }  // namespace engine

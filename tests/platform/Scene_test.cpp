@@ -80,6 +80,24 @@ TEST(SceneTest, DestroyRemovesAtTheEndOfTheFrame) {
     EXPECT_TRUE(scene.objects().empty());
 }
 
+// Objects that join a parent already marked for destruction, by creation or by a move, go with it
+// instead of outliving it with a dangling parent.
+TEST(SceneTest, LateChildrenOfADestroyedParentGoWithIt) {
+    Services services;
+    Scene scene(services);
+    SceneObject& parent = scene.CreateObject("parent");
+    SceneObject& mover = scene.CreateObject("mover");
+    scene.CreateObject("keeper");
+    scene.begin();
+    scene.Destroy(parent);
+    scene.CreateObject("born", &parent);
+    scene.CreateObject("grandchild", &mover);
+    mover.SetParent(&parent);
+    scene.frame(0.01f);
+    ASSERT_EQ(scene.objects().size(), 1u) << "only the object outside the destroyed tree is left";
+    EXPECT_EQ(scene.objects().front()->name, "keeper");
+}
+
 TEST(SceneTest, ChildLookupOutOfRangeIsAFault) {
     Services services;
     Scene scene(services);
