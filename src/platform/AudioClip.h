@@ -18,14 +18,21 @@ public:
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<std::int16_t>& samples() const { return *samples_; }
+    // The samples; empty once released to a mixer that holds its own copy.
+    const std::vector<std::int16_t>& samples() const;
+    // Samples the clip was made with, released or not.
+    std::size_t sampleCount() const { return sampleCount_; }
     // Seconds of sound; zero for an empty clip or a rate of zero.
     float length() const;
+    // Drops this copy of the samples once a mixer holds its own: every clip would otherwise sit in
+    // memory twice for the whole game. Name, rate and length stay.
+    void releaseSamples() const;
 
 private:
     std::string name_;
     int sampleRate_;
-    std::shared_ptr<const std::vector<std::int16_t>> samples_;
+    std::size_t sampleCount_;
+    mutable std::shared_ptr<const std::vector<std::int16_t>> samples_;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Samples.h"
+
 namespace synth {
 
 // What the game expects to load: one file per clip, with the length it needs.
@@ -31,9 +33,12 @@ public:
     static constexpr std::string_view kLobbyName = "LobbyMusic";
 
     // One pass of the run piece at normal, slowed and fast tempo: 47.352 s, 60.024 s and 32.496 s.
-    static constexpr std::size_t kNeutralSamples = 1'515'264;
-    static constexpr std::size_t kSlowedSamples = 1'920'768;
-    static constexpr std::size_t kSpeedSamples = 1'039'872;
+    // Whole sample counts at the clip rate (47'352 ms, 60'024 ms and 32'496 ms all divide evenly).
+    static constexpr std::size_t kNeutralSamples = std::size_t{47'352} * kSampleRate / 1000;
+    static constexpr std::size_t kSlowedSamples = std::size_t{60'024} * kSampleRate / 1000;
+    static constexpr std::size_t kSpeedSamples = std::size_t{32'496} * kSampleRate / 1000;
+    static_assert(std::size_t{47'352} * kSampleRate % 1000 == 0 && std::size_t{60'024} * kSampleRate % 1000 == 0 &&
+                  std::size_t{32'496} * kSampleRate % 1000 == 0);
 
     // The run clips in the order of the music states that play them.
     static std::array<MusicVariant, 12> runVariants();

@@ -37,7 +37,8 @@ void hold(ALuint source, bool held) {
 
 // The mixer refuses an offset at or past the end, so the last place is the last sample.
 float clampedOffset(const AudioClip& clip, double seconds) {
-    const double last = static_cast<double>(clip.samples().size() - 1) / clip.sampleRate();
+    if (clip.sampleCount() == 0 || clip.sampleRate() <= 0) return 0.0f;
+    const double last = static_cast<double>(clip.sampleCount() - 1) / clip.sampleRate();
     return static_cast<float>(std::clamp(std::isnan(seconds) ? 0.0 : seconds, 0.0, last));
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,9 +99,15 @@ TEST(AudioBackendFactory, PreloadUploadsEveryClipOfTheFoldersToTheMixer) {
 
     EXPECT_EQ(preloadClips(*mixer.backend, resources, {"Sounds", "Musics"}), 3u);
     EXPECT_EQ(mixer.backend->uploadedClipCount(), 3u);
+    const auto theme = resources.loadAllClips("Musics").at(0);
+    EXPECT_TRUE(theme->samples().empty()) << "the mixer holds the only copy";
+    EXPECT_FLOAT_EQ(theme->length(), 1.0f) << "a released clip keeps its length";
     const auto voice = mixer.backend->createVoice();
-    mixer.backend->play(voice, resources.loadAllClips("Musics").at(0), 0.0);
+    mixer.backend->play(voice, theme, 0.5);
     EXPECT_EQ(mixer.backend->uploadedClipCount(), 3u) << "playing a preloaded clip uploads nothing";
+    float loudest = 0.0f;
+    for (const float sample : mixer.backend->render(4800)) loudest = std::max(loudest, std::abs(sample));
+    EXPECT_GT(loudest, 0.05f) << "a released clip still plays from the mixer's copy";
 }
 
 // Runs in a process of its own: half a second of the built music with an effect over it, frames on
