@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "audio/Sound.h"
+#include "content/AdvertisingBuilder.h"
 #include "content/BackgroundBuilder.h"
 #include "content/ContentData.h"
-#include "content/AdvertisingBuilder.h"
 #include "content/ContentXml.h"
+#include "content/FingerBuilder.h"
 #include "content/GameServicesBuilder.h"
 #include "content/HudBuilder.h"
 #include "content/LightingBuilder.h"
@@ -16,14 +17,13 @@
 #include "content/RunBuilder.h"
 #include "content/ShopScreenBuilder.h"
 #include "content/WorldBuilder.h"
-#include "content/WorldSelection.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
-#include "services/PlayGamesScript.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "playfield/BackgroundGenerator.h"
+#include "services/PlayGamesScript.h"
 #include "ui/Menu.h"
 
 namespace holdfast {
@@ -37,7 +37,8 @@ ContentData loadContent(const engine::Scene& scene) {
 }
 
 // The playfield, the display and the run, in the order their start hooks must run: the text table
-// before the labels, the menu and the run controller before the world is selected, which comes last.
+// before the labels, the background chain and the run controller before the menu, which shows the
+// profile's world as it starts.
 void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     GameServicesBuilder::build(scene);
     BackgroundBuilder::build(scene, *scene.services().resources);
@@ -49,10 +50,13 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     WorldBuilder worldBuilder(scene, content);
     std::vector<BuiltWorld> worlds;
     for (const WorldTuning& world : content.worlds) worlds.push_back(worldBuilder.build(world));
+    MotorGame& game = run.buildRunController(camera, chain);
     HudBuilder hud(scene, content);
     Menu& menu = hud.build(worlds, lighting);
     MenuScreensBuilder::build(scene, hud.canvas(), menu);
-    MotorGame& game = run.buildRunController(camera, chain, hud.canvas());
+    MenuScreensBuilder::shieldPlayfield(scene, menu, camera);
+    FingerBuilder::build(scene, FingerBuilder::read(*scene.services().resources), boot, menu);
+    run.buildPopups(game, hud.canvas());
     hud.bindBoosters(game);
     // The overlay panels draw over everything else on the canvas; the advertising views have their own.
     ShopScreenBuilder::build(scene, hud.canvas(), menu);
@@ -61,7 +65,6 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     AdvertisingBuilder::build(scene, menu);
     hud.checkEveryLookUsed();
     scene.CreateObject("RunAutomation").AddComponent<RunAutomation>();
-    scene.CreateObject("WorldSelection").AddComponent<WorldSelection>();
 }
 
 }  // namespace

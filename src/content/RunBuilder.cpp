@@ -56,16 +56,18 @@ BackgroundGenerator& RunBuilder::buildBackgroundChain() {
     return chain;
 }
 
-MotorGame& RunBuilder::buildRunController(engine::Camera& camera, BackgroundGenerator& chain,
-                                          engine::SceneObject& canvas) {
-    std::vector<engine::SceneObject*> popups;
-    for (int i = 0; i < ContentData::PopupCount; ++i) popups.push_back(&buildPopup(i, canvas));
+MotorGame& RunBuilder::buildRunController(engine::Camera& camera, BackgroundGenerator& chain) {
     MotorGame& game = scene_.CreateObject("MotorGame").AddComponent<MotorGame>();
     game.Cam = &camera;
     game.resources = content_.hud.popup.pictures;
-    game.resourceHolder = std::move(popups);
     game.Background = &chain;
     return game;
+}
+
+void RunBuilder::buildPopups(MotorGame& game, engine::SceneObject& canvas) {
+    std::vector<engine::SceneObject*> popups;
+    for (int i = 0; i < ContentData::PopupCount; ++i) popups.push_back(&buildPopup(i, canvas));
+    game.resourceHolder = std::move(popups);
 }
 
 // A pop-up fills the canvas; its image is placed at the finger by each extraction, and its "Go"

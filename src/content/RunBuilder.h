@@ -23,9 +23,11 @@ public:
     engine::Camera& buildCamera();
     // The single background chain root, resting where it sits relative to the world on show.
     BackgroundGenerator& buildBackgroundChain();
-    // The run controller; its pop-ups go on the canvas, above the display built so far.
-    MotorGame& buildRunController(engine::Camera& camera, BackgroundGenerator& chain,
-                                  engine::SceneObject& canvas);
+    // The run controller. Start hooks run in creation order: made before the menu, it is the one
+    // instance the menu reaches when it shows the first world at scene start.
+    MotorGame& buildRunController(engine::Camera& camera, BackgroundGenerator& chain);
+    // The run controller's extraction pop-ups, on the canvas above the display built so far.
+    void buildPopups(MotorGame& game, engine::SceneObject& canvas);
 
 private:
     engine::SceneObject& buildPopup(int index, engine::SceneObject& canvas);

@@ -99,6 +99,8 @@ void MotorGame::die() {
     engine::Application* device = scene().services().application;
     if (Params::vibrate && device != nullptr) device->Vibrate();
     GameOver();
+    // Casting ends with the run: a frame before the next fixed step must not count the touch again.
+    checkPosition = false;
 }
 
 void MotorGame::pressBlock() {

@@ -11,7 +11,6 @@
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
-#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -30,11 +29,6 @@ namespace holdfast {
 Menu* Menu::Instance = nullptr;
 
 namespace {
-
-// Operations whose screens are still to come say that they were called.
-void noteCall(const std::string& call) {
-    engine::Log::line("Menu." + call);
-}
 
 // The run counts (over every world) that unlock a games-played achievement on the way back.
 struct GamesPlayedMilestone {
@@ -204,24 +198,6 @@ std::string Menu::GetLeaderboardId() const {
     }
 }
 
-bool Menu::HasTheme() const {
-    return Params::profile.hasTheme().at(static_cast<std::size_t>(currentTheme));
-}
-
-void Menu::ThemeChanged() {
-    noteCall("ThemeChanged()");
-}
-
-void Menu::TutoNext() {
-    tutostate += 1;
-    screens().SetTrigger("Next");
-    if (tutostate == 2) {
-        // The tutorial run becomes an ordinary run: the clock starts and the flag goes.
-        runController().InvokeRepeating("ClockTicking", 0.5f, 0.1f);
-        Params::profile.first = false;
-    }
-}
-
 nlohmann::json Menu::snapshot() const {
     const auto ownName = [this](const void* reference) {
         return reference != nullptr ? nlohmann::json(object().name) : nlohmann::json();
@@ -265,7 +241,13 @@ const engine::OperationTable& Menu::operations() const {
                                            .op("Leaderboard", &Menu::Leaderboard)
                                            .op("PrivacyPolicy", &Menu::PrivacyPolicy)
                                            .op("Eula", &Menu::Eula)
+                                           .op("NextTheme", &Menu::NextTheme)
+                                           .op("PreviousTheme", &Menu::PreviousTheme)
+                                           .op("BeforeThemeChange", &Menu::BeforeThemeChange)
                                            .op("ThemeChanged", &Menu::ThemeChanged)
+                                           .op("GetTheme", &Menu::GetTheme)
+                                           .op("BuyTheme", &Menu::BuyTheme)
+                                           .op("Tutorial", &Menu::Tutorial)
                                            .op("GetBonus", &Menu::GetBonus)
                                            .op("GetFreeCoins", &Menu::GetFreeCoins)
                                            .op("ResetBuyButton", &Menu::ResetBuyButton)
@@ -275,7 +257,10 @@ const engine::OperationTable& Menu::operations() const {
                                            .routine("Convert", &Menu::Convert)
                                            .routine("RetryButton", &Menu::RetryButton)
                                            .routine("ShowBanner", &Menu::ShowBanner)
-                                           .routine("ReturnOnClick", &Menu::ReturnOnClick);
+                                           .routine("ReturnOnClick", &Menu::ReturnOnClick)
+                                           .routine("ChangeTheme", &Menu::ChangeTheme)
+                                           .routine("LoadTheme", &Menu::LoadTheme)
+                                           .routine("RemoveFingerTutorial", &Menu::RemoveFingerTutorial);
         // The coins travel as the bits of a 32-bit argument, so every unsigned amount fits.
         built.addRoutine("AddCoins", [](engine::Component& self, const engine::Argument& argument) {
             return static_cast<Menu&>(self).AddCoins(

@@ -37,8 +37,7 @@ struct Shop;
 // screen's counters, the overlay panels and the coins a run earns. Reached through Instance.
 // Screens change only through triggers on the menu's own state machine ("Play", "GameOver",
 // "Retry", "Return", and on the first launch "Tutorial" and "Next"); the code never shows or hides
-// NotGameUI, GameUI or GameOverUI itself. The carousel, the purchase pop-up and the tutorial's
-// finger hint only note their calls in the debug log in this form.
+// NotGameUI, GameUI or GameOverUI itself.
 struct Menu : engine::ComponentOf<Menu> {
     static constexpr const char* TypeName = "Menu";
     // The retry offer's gauge steps: one every RetryStepSeconds of game time, each RetryStep long.
@@ -164,10 +163,25 @@ struct Menu : engine::ComponentOf<Menu> {
     void PrivacyPolicy();
     void Eula();
 
-    // The carousel, the pop-up and the tutorial.
+    // The carousel: one world on show, stepped through with wrap-around.
     // Whether the player owns the world shown.
     bool HasTheme() const;
+    // Steps to the next world, from the last back to the first.
+    void NextTheme();
+    // Steps to the previous world, from the first round to the last.
+    void PreviousTheme();
+    // The world on show is about to be left: its area drops its pool and goes inactive.
+    void BeforeThemeChange();
+    // Shows the world currentTheme: its area, labels, light, grading and finger hint; saves.
     void ThemeChanged();
+    // Locks the carousel arrows for a tenth of a second.
+    engine::Routine ChangeTheme();
+    // The short loading bar over the playfield; touches wait until it is full and the finger is up.
+    engine::Routine LoadTheme();
+    // Opens the purchase pop-up for the world on show.
+    void GetTheme();
+    // Confirms the purchase of the world on show; short of coins it opens the shop instead.
+    void BuyTheme();
     // The purchase pop-up: a booster's offer (GetBonus, ids 0..2), the free coins for a video
     // (GetFreeCoins), its neutral state (ResetBuyButton) and closing it (BuyCancel).
     void GetBonus(int id);
@@ -176,6 +190,12 @@ struct Menu : engine::ComponentOf<Menu> {
     void BuyCancel();
     // Names what a pending rewarded advertisement grants.
     void Reward(const std::string& effect);
+
+    // The first launch's guided run.
+    // After the finger choice: the hint at the world shown, the panel closed, the run music.
+    void Tutorial();
+    // Lifts the overlay once the finger that chose the colour is off the screen.
+    engine::Routine RemoveFingerTutorial();
     // One forward move of the track during the first-launch tutorial.
     void TutoNext();
 
@@ -201,6 +221,13 @@ private:
     void hidePanelsAtStart() const;
     void deactivateOtherThemes() const;
     void reportGamesPlayed() const;
+    // The pop-up's confirm action for a world the player cannot afford.
+    void openShopForTheme();
+    void showWorldLabels(bool owned) const;
+    void applyWorldLook(const Generation& area) const;
+    void rebuildFingerHint() const;
+    void placeFinger() const;
+    void reportWorldUnlocked() const;
     void openPage(const std::string& address, const char* page) const;
     engine::Animator& screens() const;
     Generation& currentArea() const;

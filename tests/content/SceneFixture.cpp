@@ -69,6 +69,9 @@ void SceneFixture::build() {
 void SceneFixture::begin() {
     scene->begin();
     wait(FrameSeconds);
+    // The world shown at scene start loads like any other: touches reach it once its bar is full.
+    constexpr int LongestLoadFrames = 60;
+    for (int frame = 0; frame < LongestLoadFrames && menu().isLoading; ++frame) wait(FrameSeconds);
 }
 
 void SceneFixture::returningPlayerOn(holdfast::ThemeEnum world) {

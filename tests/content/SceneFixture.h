@@ -51,7 +51,7 @@ protected:
 
     // The game scene, not begun; the profile may still be changed.
     void build();
-    // Scene start and its first frame: the world on show is selected.
+    // Scene start and its first frames: the world on show is selected and its loading bar is full.
     void begin();
     // A returning player who owns every world and has seen the tutorial, on that world.
     static void returningPlayerOn(holdfast::ThemeEnum world);

@@ -106,7 +106,8 @@ TEST_P(DeathTest, ADeathIsCountedOnceWithItsSoundAndAVibrationOnlyWhenSwitchedOn
     Params::profile.Death()[0] = 4;
     startRun();
     hazardOverLeftBlock();
-    hold(screenPointOf(*left), 30);  // the finger stays on the hazard after the run ended
+    holdWithoutSteps(screenPointOf(*left), 3);  // casts before any fixed step sees the run ended
+    hold(screenPointOf(*left), 30);             // the finger stays on the hazard after the run ended
 
     EXPECT_EQ(Params::profile.Death()[0], 5u);
     EXPECT_EQ(count("FaucilHit"), 1);

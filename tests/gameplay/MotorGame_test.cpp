@@ -341,7 +341,7 @@ TEST_F(MotorGameTest, TheRunSnapshotShowsEveryFieldByNameTicksAndObjectNames) {
     EXPECT_EQ(run.at("Cam"), "Camera");
     EXPECT_EQ(run.at("lastBlockHit"), "Block");
     EXPECT_EQ(run.at("hit").at("object"), "Block");
-    EXPECT_TRUE(run.at("Background").is_null());
+    EXPECT_EQ(run.at("Background"), "Background");
     EXPECT_EQ(run.at("currentEvent"), "TimerSpeed");
     EXPECT_EQ(run.at("Timer"), 100'000'000);
     EXPECT_EQ(run.at("TimerMax").at(1), 70'000'000);

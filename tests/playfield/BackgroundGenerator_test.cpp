@@ -67,8 +67,9 @@ protected:
 // --- filling ---
 
 TEST_F(BackgroundGeneratorTest, AWorldsTemplatesAreCopiedTwiceAFifthOfASecondLaterAndAFreshChainTakesThree) {
+    startSelected();  // the Valley shown at scene start has no tiles yet
     tiles(ThemeEnum::Valley, {plain("T0"), plain("T1"), plain("T2")});
-    startSelected();
+    chain->OnThemeChange(ThemeEnum::Valley);
     const std::size_t before = liveObjects();
     EXPECT_TRUE(chain->IsInvoking("InstantiateBackgrounds"));
     steps(4);

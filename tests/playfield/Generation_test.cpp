@@ -65,12 +65,11 @@ TEST_F(GenerationTest, SelectingAnOwnedWorldBuildsThePoolAndWaitsWithTheStartBlo
 TEST_F(GenerationTest, ALockedWorldGetsNoPoolAndATouchStartsNoRun) {
     Params::profile.hasTheme().at(0) = false;
     chain->Theme = holdfast::ThemeEnum::Ice;
-    start();
-    select(false);
+    start();  // the menu shows the locked Valley
     EXPECT_TRUE(area->BlockInstances[0].empty());
     EXPECT_TRUE(area->BlockInstances[1].empty());
     EXPECT_FALSE(area->isCurrentArea);
-    EXPECT_TRUE(animatorOf(startBlock->object()).isTriggerSet("Reset"));
+    EXPECT_EQ(transitionsTo("StartBlock Parked"), 1) << "the start block is reset";
     EXPECT_EQ(chain->object().parent(), areaObject);
     EXPECT_EQ(chain->Theme, holdfast::ThemeEnum::Valley) << "a locked world still shows its background";
 
@@ -83,7 +82,6 @@ TEST_F(GenerationTest, UnlockingTheShownWorldSelectsItAgainAndMakesItPlayable) {
     for (const char* name : {"Meadow", "Field"}) addTile(holdfast::ThemeEnum::Valley, {name});
     Params::profile.hasTheme().at(0) = false;
     start();
-    select(false);
     steps(10);
     ASSERT_EQ(chain->object().childCount(), 3u);
     Params::profile.hasTheme().at(0) = true;

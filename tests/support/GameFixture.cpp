@@ -14,10 +14,13 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/DirectionalLight.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/PostProcessVolume.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
+#include "playfield/BackgroundGenerator.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"
 #include "services/PlayGamesScript.h"
@@ -101,19 +104,71 @@ void GameFixture::SetUp() {
     });
     scene->CreateObject("Sound").AddComponent<holdfast::Sound>();
     scene->CreateObject("GameServices").AddComponent<holdfast::PlayGamesScript>();
+    // The game's order: the worlds and the run controller exist before the menu, whose scene start
+    // shows the first world through them.
     buildCamera();
-    buildMenu();
+    buildBackgroundChain();
+    buildWorlds();
     buildRunController();
+    buildMenu();
+    buildPopups();
 }
 
 void GameFixture::start() {
+    const std::size_t linesBefore = logLines.size();
     scene->begin();
+    wait(FrameSeconds);
+    // The world shown at scene start loads like any other: touches reach it once its bar is full.
+    constexpr int LongestLoadFrames = 60;
+    for (int frame = 0; frame < LongestLoadFrames && menu->isLoading; ++frame) wait(FrameSeconds);
+    EXPECT_FALSE(menu->isLoading) << "the first world never finished loading";
+    EXPECT_FALSE(game->pointerTimeout) << "touches are still blocked once the first world has loaded";
+    for (std::size_t i = linesBefore; i < logLines.size(); ++i)
+        EXPECT_FALSE(logLines[i].starts_with("fault")) << "scene start: " << logLines[i];
 }
 
 void GameFixture::buildCamera() {
     engine::SceneObject& object = scene->CreateObject("Camera");
     object.localPosition = {0.0f, 0.0f, 10.0f};
     camera = &object.AddComponent<engine::Camera>();
+}
+
+void GameFixture::buildBackgroundChain() {
+    engine::SceneObject& root = scene->CreateObject("Background");
+    root.localPosition = {0.0f, -1.0f, 4.0f};
+    chain = &root.AddComponent<holdfast::BackgroundGenerator>();
+    backupBackgrounds = &scene->CreateObject("BackupBackgrounds");
+    backupBackgrounds->localPosition = {0.0f, -100.0f, 0.0f};
+    chain->BackupBackgrounds = backupBackgrounds;
+    // A bare template, so its boot steps never run: every world starts without tiles.
+    bootObject = &scene->CreateTemplate("Params").AddComponent<holdfast::Params>();
+    for (const std::string_view world : holdfast::ThemeNames)
+        bootObject->BackgroundParts[std::string(world)] = {};
+    bootObject->Fingers = {&scene->CreateTemplate("Finger")};
+    holdfast::Params::Instance = bootObject;
+}
+
+void GameFixture::buildWorlds() {
+    for (int world = 0; world < holdfast::NumberOfThemes; ++world)
+        worlds.push_back(&addQuietArea(static_cast<holdfast::ThemeEnum>(world)));
+}
+
+holdfast::Generation& GameFixture::addQuietArea(holdfast::ThemeEnum world) {
+    const std::string name(holdfast::toString(world));
+    engine::SceneObject& object = scene->CreateObject(name + "Area");
+    object.SetActive(false);  // the menu shows one world at a time
+    auto& area = object.AddComponent<holdfast::Generation>();
+    area.enabled = false;
+    area.Theme = world;
+    area.StartBlockGO = &scene->CreateObject(name + "StartBlockGO", &object);
+    // No collider: no finger meets it. Never empty, so it never leaves on its own.
+    engine::SceneObject& startBlock = scene->CreateObject(name + "StartBlock", area.StartBlockGO);
+    startBlock.AddComponent<engine::Animator>(blockAnimation());
+    startBlock.AddComponent<Block>().Ressource = 1;
+    area.Carrier1 = &scene->CreateObject(name + "Carrier1", &object);
+    area.Carrier2 = &scene->CreateObject(name + "Carrier2", &object);
+    area.BackupBlocks = &scene->CreateObject(name + "BackupBlocks", &object);
+    return area;
 }
 
 void GameFixture::buildMenu() {
@@ -143,17 +198,21 @@ void GameFixture::buildMenu() {
     for (int world = 0; world < holdfast::NumberOfThemes; ++world)
         menu->FingerTutorial.push_back(
             &scene->CreateObject("FingerTutorial" + std::to_string(world), &hints));
-    // Inactive stand-in areas: the game-over screen reads the world's coin multiplier from them.
-    for (int world = 0; world < holdfast::NumberOfThemes; ++world) {
-        engine::SceneObject& area = scene->CreateObject("Area" + std::to_string(world));
-        area.SetActive(false);
-        menu->Themes.push_back(&area.AddComponent<holdfast::Generation>());
-    }
+    menu->Themes = worlds;
+    menu->DirectionnalLight = &scene->CreateObject("Sun").AddComponent<engine::DirectionalLight>();
+    menu->POSTFX = &scene->CreateObject("PostProcess").AddComponent<engine::PostProcessVolume>();
     menu->GameUI = &scene->CreateObject("GameUI", &object);
     holdfast::MenuScreensBuilder::build(*scene, canvas, *menu);
 }
 
 void GameFixture::buildRunController() {
+    game = &scene->CreateObject("MotorGame").AddComponent<MotorGame>();
+    game->Cam = camera;
+    game->resources = {"Resource1", "Resource2", "Resource3", "Resource4"};
+    game->Background = chain;
+}
+
+void GameFixture::buildPopups() {
     engine::SceneObject& canvas = *scene->Find("Canvas");
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i);
@@ -166,9 +225,6 @@ void GameFixture::buildRunController() {
         scene->CreateObject("PopupLabel" + n, &image).AddComponent<engine::Label>();
         popups.push_back(&popup);
     }
-    game = &scene->CreateObject("MotorGame").AddComponent<MotorGame>();
-    game->Cam = camera;
-    game->resources = {"Resource1", "Resource2", "Resource3", "Resource4"};
     game->resourceHolder = popups;
 }
 
@@ -205,6 +261,15 @@ void GameFixture::hold(glm::vec2 at, int frameCount) {
     pointerHeld_ = true;
     pointerAt_ = at;
     wait(frameCount * static_cast<double>(FrameSeconds));
+}
+
+void GameFixture::holdWithoutSteps(glm::vec2 at, int frameCount) {
+    pointerHeld_ = true;
+    pointerAt_ = at;
+    for (int i = 0; i < frameCount; ++i) {
+        input.sample(true, at, true, at);
+        scene->frame(0.0f);
+    }
 }
 
 void GameFixture::lift(int frameCount) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Duration.h"
+#include "core/ThemeEnum.h"
 #include "platform/Application.h"
 #include "platform/Automation.h"
 #include "platform/Clock.h"
@@ -29,9 +30,12 @@ class Camera;
 }
 
 namespace holdfast {
+struct BackgroundGenerator;
 struct Block;
+struct Generation;
 struct Menu;
 struct MotorGame;
+struct Params;
 
 // Durations read as seconds in test failures.
 inline void PrintTo(Duration duration, std::ostream* out) {
@@ -41,11 +45,12 @@ inline void PrintTo(Duration duration, std::ostream* out) {
 
 namespace gametest {
 
-// A small game scene on headless services: a camera looking down -Z at the playfield (z = 0),
-// the run controller with four extraction pop-ups, the menu with the in-game display and the
-// finger hints, and the audio and game-service components. Every process-wide static is back at
-// its program-start value around each test. Derived fixtures add their objects in SetUp after
-// calling GameFixture::SetUp(), then call start().
+// A small game scene on headless services, built in the game's order: a camera looking down -Z at
+// the playfield (z = 0), the background chain, one area per world, the run controller, the menu
+// with the in-game display and the finger hints, the run controller's four extraction pop-ups, and
+// the audio and game-service components. Every process-wide static is back at its program-start
+// value around each test. Derived fixtures add their objects in SetUp after calling
+// GameFixture::SetUp() (their worlds in buildWorlds()), then call start().
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -54,7 +59,16 @@ protected:
     ~GameFixture() override;
     void SetUp() override;
 
-    // Scene start: creation and start hooks of everything built so far.
+    // Adds the areas the menu shows to `worlds`, one per world in world order. Runs in SetUp before
+    // the run controller and the menu exist, as the game builds them.
+    virtual void buildWorlds();
+    // A world's area as far as the menu needs it to show the world and to pay out a run: a start
+    // block no finger can touch, carriers and a parking place. Its own hooks are off, so only the
+    // tests start runs.
+    holdfast::Generation& addQuietArea(holdfast::ThemeEnum world);
+
+    // Scene start: creation and start hooks of everything built so far, then frames until the
+    // world shown at start has loaded and takes touches. Fails the test if the start logged a fault.
     void start();
 
     // Playfield pieces. A block sits under its instance root, tagged "Block", with the block's
@@ -70,6 +84,8 @@ protected:
     // Frames of 1/60 s with the finger held at a point, or lifted.
     void hold(glm::vec2 at, int frameCount = 1);
     void lift(int frameCount = 1);
+    // Frames that take no game time, with the finger held at a point: no fixed step runs between them.
+    void holdWithoutSteps(glm::vec2 at, int frameCount);
     // Frames with the finger as it is, for about that many seconds of game time.
     void wait(double seconds);
 
@@ -88,6 +104,10 @@ protected:
     engine::Services services;
     std::unique_ptr<engine::Scene> scene;
 
+    holdfast::BackgroundGenerator* chain = nullptr;  // the run controller's background chain
+    engine::SceneObject* backupBackgrounds = nullptr;
+    holdfast::Params* bootObject = nullptr;  // holds every world's (empty) tile list and one finger
+    std::vector<holdfast::Generation*> worlds;
     holdfast::MotorGame* game = nullptr;
     holdfast::Menu* menu = nullptr;
     engine::Camera* camera = nullptr;
@@ -97,8 +117,10 @@ protected:
 
 private:
     void buildCamera();
-    void buildMenu();
+    void buildBackgroundChain();
     void buildRunController();
+    void buildMenu();
+    void buildPopups();
     void resetStatics();
 
     engine::Log::Sink previousSink_;

@@ -133,7 +133,15 @@ void PlayfieldFixture::SetUp() {
     holdfast::Params::profile.first = false;
     // The track does not depend on the clock; a long one keeps long tests from ending by time.
     game->TimerMax.at(0) = holdfast::Duration::fromSeconds(600);
+}
 
+void PlayfieldFixture::buildWorlds() {
+    worlds.push_back(&buildValleyArea());
+    for (int world = 1; world < holdfast::NumberOfThemes; ++world)
+        worlds.push_back(&addQuietArea(static_cast<holdfast::ThemeEnum>(world)));
+}
+
+holdfast::Generation& PlayfieldFixture::buildValleyArea() {
     areaObject = &scene->CreateObject("ValleyArea");
     auto carrier = [&](const std::string& name) {
         engine::SceneObject& object = scene->CreateObject(name, areaObject);
@@ -159,18 +167,6 @@ void PlayfieldFixture::SetUp() {
     noteTransitions(mover->AddComponent<engine::Animator>(moverMachine()));
     mover->AddComponent<holdfast::Carrier>();
 
-    engine::SceneObject& chainRoot = scene->CreateObject("Background");
-    chainRoot.localPosition = {0.0f, -1.0f, 4.0f};
-    chain = &chainRoot.AddComponent<holdfast::BackgroundGenerator>();
-    game->Background = chain;
-    backupBackgrounds = &scene->CreateObject("BackupBackgrounds");
-    backupBackgrounds->localPosition = {0.0f, -100.0f, 0.0f};
-    chain->BackupBackgrounds = backupBackgrounds;
-    bootObject = &scene->CreateTemplate("Params").AddComponent<holdfast::Params>();
-    for (const std::string_view world : holdfast::ThemeNames)
-        bootObject->BackgroundParts[std::string(world)] = {};
-    holdfast::Params::Instance = bootObject;
-
     area = &areaObject->AddComponent<holdfast::Generation>();
     area->Theme = holdfast::ThemeEnum::Valley;
     area->StartBlockGO = startRoot;
@@ -180,9 +176,7 @@ void PlayfieldFixture::SetUp() {
     area->Carrier2 = carrier2;
     area->BackupBlocks = backupBlocks;
     for (const TemplateBlock& shape : defaultTemplates()) addTemplate(shape);
-
-    menu->Themes.assign(holdfast::NumberOfThemes, nullptr);
-    menu->Themes[0] = area;
+    return *area;
 }
 
 holdfast::BackgroundPart& PlayfieldFixture::addTile(holdfast::ThemeEnum world, const TemplateTile& tile) {
@@ -203,8 +197,8 @@ void PlayfieldFixture::select(bool owned) {
 }
 
 void PlayfieldFixture::startSelected() {
+    holdfast::Params::profile.hasTheme().at(static_cast<std::size_t>(holdfast::ThemeEnum::Valley)) = true;
     start();
-    select(true);
 }
 
 void PlayfieldFixture::startRun() {

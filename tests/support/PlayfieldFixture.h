@@ -16,11 +16,9 @@ class SceneObject;
 }  // namespace engine
 
 namespace holdfast {
-struct BackgroundGenerator;
 struct BackgroundPart;
 struct Block;
 struct Generation;
-struct Params;
 }  // namespace holdfast
 
 namespace gametest {
@@ -42,10 +40,9 @@ struct TemplateTile {
     bool rotated = false;
 };
 
-// The game scene of GameFixture plus one world's theme area: two carriers, the parking place,
-// a start block, block templates, the hazard, the background mover and the background chain with
-// its parking place. The boot object that holds the background tile templates is a bare template
-// object (its boot steps never run); every world starts without tiles.
+// The game scene of GameFixture with a playable Valley area in place of its quiet one: two
+// carriers, the parking place, a start block, block templates, the hazard and the background
+// mover. The Valley is shown at scene start; the menu selects it then.
 // The state machines are tiny controllers whose clips fire the events the track relies on:
 // a carrier's "Main" ends with Filled, "Disappear" with Disappeared, "Reset" with Reset; the
 // mover's "Move" ends with BackgroundMoved; a pressed block extracts every 0.1 s.
@@ -55,20 +52,22 @@ protected:
     static constexpr float CarrierClipSeconds = 0.2f;
     static constexpr float ExtractSeconds = 0.1f;
 
-    // Builds the area with the default templates; tests may change fields before start().
+    // A returning player's scene; tests may change fields before start().
     void SetUp() override;
+    // The Valley area with the default templates, and quiet areas for the other worlds.
+    void buildWorlds() override;
 
     // The three templates every test world starts with.
     static std::vector<TemplateBlock> defaultTemplates();
     // Adds a template to the area's list; call before start().
     engine::SceneObject& addTemplate(const TemplateBlock& shape);
 
-    // Adds a background tile template to a world; call before the world is selected.
+    // Adds a background tile template to a world; call before start() or before selecting again.
     holdfast::BackgroundPart& addTile(holdfast::ThemeEnum world, const TemplateTile& tile);
 
-    // As the menu does: selects the area, owned or not.
+    // As the menu does: selects the area again, owned or not.
     void select(bool owned = true);
-    // Scene start, then the owned area selected: the start block waits on Carrier1.
+    // Scene start with the Valley owned: the menu selects it and the start block waits on Carrier1.
     void startSelected();
     // A touch on the start block and the fixed step in which the area starts the run.
     void startRun();
@@ -96,13 +95,11 @@ protected:
     engine::SceneObject* hazardObject = nullptr;
     engine::Animator* hazard = nullptr;
     engine::SceneObject* mover = nullptr;
-    holdfast::BackgroundGenerator* chain = nullptr;
-    engine::SceneObject* backupBackgrounds = nullptr;
-    holdfast::Params* bootObject = nullptr;
     std::vector<engine::SceneObject*> templates;
     std::vector<std::string> transitions;
 
 private:
+    holdfast::Generation& buildValleyArea();
     holdfast::Block& addBlockObject(engine::SceneObject& root, const std::string& name, int ressource,
                                     float timer);
     void noteTransitions(engine::Animator& animator);

@@ -39,6 +39,7 @@ protected:
         engine::SceneObject& canvas = *scene->Find("Canvas");
         holdfast::ShopScreenBuilder::build(*scene, canvas, *menu);
         boot = &scene->CreateObject("Params").AddComponent<holdfast::Params>();
+        boot->Fingers = bootObject->Fingers;  // the menu shows the chosen finger at scene start
         auto& gameServices = scene->Find("GameServices")->RequireComponent<holdfast::PlayGamesScript>();
         holdfast::OptionsScreenBuilder::build(*scene, canvas, *menu, *boot, gameServices);
         holdfast::AdvertisingBuilder::build(*scene, *menu);

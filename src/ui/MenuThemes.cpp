@@ -1,0 +1,237 @@
+// The theme carousel: stepping through the worlds, showing one, the short loading bar that goes
+// with every change, and unlocking a world through the purchase pop-up.
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "audio/Sound.h"
+#include "core/ThemeEnum.h"
+#include "gameplay/MotorGame.h"
+#include "localisation/Translate.h"
+#include "persistence/Params.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/DirectionalLight.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/PostProcessVolume.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "playfield/Generation.h"
+#include "services/GameServiceIds.h"
+#include "services/PlayGamesScript.h"
+#include "ui/Menu.h"
+
+namespace holdfast {
+
+namespace {
+
+constexpr glm::vec4 PriceColour{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 UnaffordableColour{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 SpentColour{1.0f, 0.0f, 0.0f, 1.0f};
+// Text ids: the instruction under an owned and a locked world, the best-score caption, the
+// pop-up's world caption and the first world's name (the others follow in world order).
+constexpr int OwnedInstructionText = 0;
+constexpr int LockedInstructionText = 1;
+constexpr int BestScoreText = 2;
+constexpr int WorldCaptionText = 49;
+constexpr int FirstWorldNameText = 50;
+// The worlds' previews stand this far apart along x.
+constexpr float PreviewSpacing = 20.0f;
+// The arrows rest this long after a change; the loading bar fills in equal steps this far apart.
+constexpr float ArrowRestSeconds = 0.1f;
+constexpr int LoadingSteps = 20;
+constexpr float LoadingStepFill = 0.05f;
+constexpr float LoadingStepSeconds = 0.01f;
+
+// The world achievement by world index; the first world is owned from the start and has none.
+constexpr const char* WorldAchievements[NumberOfThemes] = {
+    nullptr,
+    GameServiceIds::achievement_desert,
+    GameServiceIds::achievement_castle,
+    GameServiceIds::achievement_forest,
+    GameServiceIds::achievement_ice,
+};
+
+void click() {
+    Sound::PlaySound1(std::string("UICLICK"));
+}
+
+// Money against a price as signed 64-bit values: no balance falls short of a negative price.
+bool affords(std::uint32_t money, std::int32_t price) {
+    return static_cast<std::int64_t>(money) >= static_cast<std::int64_t>(price);
+}
+
+}  // namespace
+
+bool Menu::HasTheme() const {
+    return Params::profile.hasTheme().at(static_cast<std::size_t>(currentTheme));
+}
+
+void Menu::NextTheme() {
+    click();
+    runController().StartCoroutine("PointerTimeout");
+    BeforeThemeChange();
+    currentTheme = currentTheme == Params::profile.NumberOfThemes - 1 ? 0 : currentTheme + 1;
+    // The profile remembers only worlds the player can play.
+    if (HasTheme()) Params::profile.currentTheme(currentTheme);
+    ThemeChanged();
+}
+
+void Menu::PreviousTheme() {
+    click();
+    runController().StartCoroutine("PointerTimeout");
+    BeforeThemeChange();
+    currentTheme = (currentTheme == 0 ? Params::profile.NumberOfThemes : currentTheme) - 1;
+    if (HasTheme()) Params::profile.currentTheme(currentTheme);
+    ThemeChanged();
+}
+
+void Menu::BeforeThemeChange() {
+    Generation& area = currentArea();
+    area.OnThemeDeselect();
+    area.object().SetActive(false);
+}
+
+void Menu::ThemeChanged() {
+    if (isLoading) StopCoroutine("LoadTheme");
+    StartCoroutine("LoadTheme");
+    StartCoroutine("ChangeTheme");
+    Generation& area = currentArea();
+    area.object().SetActive(true);
+    const bool owned = HasTheme();
+    area.OnThemeSelect(owned);
+    showWorldLabels(owned);
+    need(ThemesTransform, "ThemesTransform")
+        .setPosition(glm::vec3(-PreviewSpacing * static_cast<float>(currentTheme), 0.0f, 0.0f));
+    applyWorldLook(area);
+    // During the first launch the tutorial places the finger itself.
+    if (owned && !Params::profile.first) rebuildFingerHint();
+    Params::SaveProfile();
+}
+
+void Menu::showWorldLabels(bool owned) const {
+    engine::Label& best = need(BestScore, "BestScore");
+    best.text = Translate::GetText(BestScoreText) + ": " +
+                std::to_string(Params::profile.BestScore().at(static_cast<std::size_t>(currentTheme)));
+    best.object().SetActive(owned);
+    need(Lock, "Lock").object().SetActive(!owned);
+    need(Instruction, "Instruction").text =
+        Translate::GetText(owned ? OwnedInstructionText : LockedInstructionText);
+    need(ThemeName, "ThemeName").text = Translate::GetText(FirstWorldNameText + currentTheme);
+}
+
+void Menu::applyWorldLook(const Generation& area) const {
+    engine::DirectionalLight& light = need(DirectionnalLight, "DirectionnalLight");
+    light.color = glm::vec3(area.lightColor);
+    light.object().setRotation(area.lightRotation);
+    need(POSTFX, "POSTFX").setProfile(area.POSTFX_profile);
+}
+
+void Menu::rebuildFingerHint() const {
+    for (engine::SceneObject* anchor : FingerTutorial) {
+        engine::SceneObject& hint = need(anchor, "finger hint");
+        if (hint.childCount() > 0) scene().Destroy(hint.GetChild(0));
+    }
+    placeFinger();
+}
+
+// A copy of the chosen finger under the hint anchor of the world shown, placed as its template.
+void Menu::placeFinger() const {
+    if (Params::Instance == nullptr) throw engine::Fault("no boot object holds the fingers");
+    const engine::SceneObject& finger = need(Params::Instance->getFinger(), "chosen finger");
+    scene().Instantiate(finger,
+                        &need(FingerTutorial.at(static_cast<std::size_t>(currentTheme)), "finger hint"));
+}
+
+engine::Routine Menu::ChangeTheme() {
+    engine::Button& next = need(BtnNextTheme, "BtnNextTheme");
+    engine::Button& previous = need(BtnPreviousTheme, "BtnPreviousTheme");
+    next.interactable = false;
+    previous.interactable = false;
+    co_await engine::WaitForSeconds{ArrowRestSeconds};
+    next.interactable = true;
+    previous.interactable = true;
+}
+
+engine::Routine Menu::LoadTheme() {
+    isLoading = true;
+    runController().pointerTimeout = true;
+    engine::Image& bar = need(LoadingBar, "LoadingBar");
+    engine::SceneObject& panel = need(bar.object().parent(), "loading panel");
+    bar.fillAmount = 0.0f;
+    panel.SetActive(true);
+    int i = 0;
+    co_await engine::WaitForSeconds{LoadingStepSeconds};
+    while (true) {
+        bar.fillAmount = static_cast<float>(i + 1) * LoadingStepFill;
+        i += 1;
+        if (i == LoadingSteps) {
+            panel.SetActive(false);
+            // Touches stay blocked until the finger that browsed is lifted.
+            runController().StartCoroutine("PointerTimeout");
+            isLoading = false;
+            co_return;
+        }
+        co_await engine::WaitForSeconds{LoadingStepSeconds};
+    }
+}
+
+void Menu::GetTheme() {
+    click();
+    runController().pointerTimeout = true;
+    const std::int32_t price = currentArea().Price;
+    const bool affordable = affords(Params::profile.Money, price);
+    const engine::WeakRef<Menu> self(this);
+    need(BtnBuyConfirm, "BtnBuyConfirm").onClick.add([self, affordable] {
+        Menu* menu = self.get();
+        if (menu == nullptr) return;
+        if (affordable)
+            menu->BuyTheme();
+        else
+            menu->openShopForTheme();
+    });
+    need(BuyPopup, "BuyPopup").SetActive(true);
+    need(BuyPopupText, "BuyPopupText").text +=
+        Translate::GetText(WorldCaptionText) + ": " + Translate::GetText(FirstWorldNameText + currentTheme);
+    need(PriceIcon, "PriceIcon").object().SetActive(true);
+    engine::Label& shown = need(PriceText, "PriceText");
+    shown.text = std::to_string(price);
+    shown.faceColor = affordable ? PriceColour : UnaffordableColour;
+}
+
+void Menu::openShopForTheme() {
+    OpenShop();
+    BuyCancel();
+}
+
+void Menu::BuyTheme() {
+    BuyCancel();
+    Profile& profile = Params::profile;
+    const std::int32_t price = currentArea().Price;
+    if (!affords(profile.Money, price)) {
+        OpenShop();
+        return;
+    }
+    profile.Money -= static_cast<std::uint32_t>(price);
+    engine::Label& spent = need(AddMoney, "AddMoney");
+    spent.faceColor = SpentColour;
+    spent.text = "- " + std::to_string(price);
+    spent.object().RequireComponent<engine::Animator>().SetTrigger("Fade");
+    profile.hasTheme().at(static_cast<std::size_t>(currentTheme)) = true;
+    profile.currentTheme(currentTheme);
+    Sound::Play1("winultime", 1.0f);
+    UpdateMenu();
+    // Shown again, now owned: the area builds its pool and fills its start block.
+    ThemeChanged();
+    reportWorldUnlocked();
+}
+
+void Menu::reportWorldUnlocked() const {
+    if (const char* achievement = WorldAchievements[static_cast<std::size_t>(currentTheme)])
+        PlayGamesScript::UnlockAchievement(achievement);
+}
+
+}  // namespace holdfast
