@@ -46,16 +46,14 @@ std::string objectName(const ContentXml& xml, const pugi::xml_node& node, const 
 }
 
 Shape shapeOf(const ContentXml& xml, const pugi::xml_node& node) {
-    static const std::map<std::string, Shape, std::less<>> shapes{{"Box", Shape::Box},
-                                                                  {"RoundedBox", Shape::RoundedBox},
-                                                                  {"Cylinder", Shape::Cylinder},
-                                                                  {"Plane", Shape::Plane},
-                                                                  {"Sphere", Shape::Sphere}};
+    static const std::map<std::string, Shape, std::less<>> shapes{
+        {"Box", Shape::Box},     {"RoundedBox", Shape::RoundedBox}, {"Cylinder", Shape::Cylinder},
+        {"Plane", Shape::Plane}, {"Sphere", Shape::Sphere},         {"Model", Shape::Model}};
     const std::string name = xml.text(node, "shape");
     const auto found = shapes.find(name);
     if (found == shapes.end())
-        xml.fail(node,
-                 "attribute 'shape' must be Box, RoundedBox, Cylinder, Plane or Sphere, not '" + name + "'");
+        xml.fail(node, "attribute 'shape' must be Box, RoundedBox, Cylinder, Plane, Sphere or Model, not '" +
+                           name + "'");
     return found->second;
 }
 
@@ -73,11 +71,13 @@ glm::vec3 position(const ContentXml& xml, const pugi::xml_node& node, const char
 }
 
 MeshLook readMesh(const ContentXml& xml, const pugi::xml_node& node, bool named, bool colored) {
-    xml.allowOnly(node,
-                  {"name", "shape", "position", "rotation", "scale", "color", "cornerRadius", "emissive"});
+    xml.allowOnly(node, {"name", "shape", "model", "position", "rotation", "scale", "color", "cornerRadius",
+                         "emissive"});
     MeshLook look;
     if (named) look.name = objectName(xml, node, "name");
     look.shape = shapeOf(xml, node);
+    // A model is one the game builds in code, named here.
+    if (look.shape == engine::MeshRenderer::Shape::Model) look.model = objectName(xml, node, "model");
     look.position = position(xml, node);
     look.rotation = bounded(xml, node, xml.vec3Or(node, "rotation", glm::vec3(0.0f)), 360.0f, "rotation");
     look.scale = bounded(xml, node, xml.vec3(node, "scale"), Largest, "scale");
@@ -96,6 +96,8 @@ BlockTuning readBlock(const ContentXml& xml, const pugi::xml_node& node, bool na
     block.timer = xml.number(node, "timer", 0.0f, 600.0f);
     block.pressable = xml.flagOr(node, "pressable", false);
     block.shape = shapeOf(xml, node);
+    if (block.shape == engine::MeshRenderer::Shape::Model)
+        xml.fail(node, "a block is a primitive shape: attribute 'shape' cannot be Model");
     block.size = xml.vec3(node, "size");
     for (int axis = 0; axis < 3; ++axis)
         if (block.size[axis] < 1.0f || block.size[axis] > 100.0f)

@@ -23,6 +23,7 @@ namespace holdfast {
 struct MeshLook {
     std::string name;
     engine::MeshRenderer::Shape shape = engine::MeshRenderer::Shape::Box;
+    std::string model;  // for Shape::Model: a model the game registers (see GameModels)
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f};
     glm::vec3 scale{1.0f};

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "content/PanelMaker.h"
 #include "localisation/UiTranslate.h"
 #include "platform/Button.h"
 #include "platform/GameServicesClient.h"
 #include "platform/GameServicesPanel.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -97,7 +99,13 @@ engine::GameServicesPanel& screen(engine::Scene& scene, const std::string& name,
     engine::GameServicesPanel& panel = engine::GameServicesPanel::build(scene, name, "", "");
     panel.title->object().AddComponent<UiTranslate>().id = titleText;
     engine::SceneObject* caption = panel.closeButton->object().Find(name + "CloseLabel");
-    if (caption != nullptr) caption->AddComponent<UiTranslate>().id = CloseText;
+    if (caption != nullptr) {
+        caption->AddComponent<UiTranslate>().id = CloseText;
+        if (auto* label = caption->GetComponent<engine::Label>()) label->fontSize = PanelMaker::TextFont;
+    }
+    // The close button looks like every other button of the game.
+    if (auto* face = panel.closeButton->object().GetComponent<engine::Image>())
+        face->picture = PanelMaker::ButtonPicture;
     return panel;
 }
 

@@ -3,14 +3,16 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
-#include "localisation/UiTranslate.h"
 #include "persistence/Params.h"
 #include "platform/AnimationClip.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
+#include "platform/BoxCollider.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/Fault.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -26,31 +28,37 @@ namespace holdfast {
 
 namespace {
 
-// Where a widget sits in its parent: anchor point, offset from it and size, in canvas units.
-struct Place {
-    glm::vec2 anchor;
-    glm::vec2 position;
-    glm::vec2 size;
-};
-
 using namespace uianchor;
 
-const glm::vec4 Backdrop{0.06f, 0.08f, 0.14f, 0.92f};
-const glm::vec4 ButtonFace{0.2f, 0.45f, 0.85f, 1.0f};
-const glm::vec4 QuietButtonFace{0.35f, 0.38f, 0.45f, 1.0f};
 const glm::vec4 Gauge{1.0f, 0.8f, 0.2f, 1.0f};
 const glm::vec4 RecordColour{1.0f, 0.85f, 0.25f, 1.0f};
+const glm::vec4 LockColour{1.0f, 0.84f, 0.3f, 1.0f};
 const glm::vec4 Clear{0.0f, 0.0f, 0.0f, 0.0f};
 
-constexpr float TitleFont = 88.0f;
-constexpr float BigFont = 72.0f;
-constexpr float TextFont = 44.0f;
-constexpr float SmallFont = 34.0f;
+constexpr float TitleFont = PanelMaker::TitleFont;
+constexpr float BigFont = PanelMaker::BigFont;
+constexpr float TextFont = PanelMaker::TextFont;
+constexpr float SmallFont = PanelMaker::SmallFont;
+constexpr float LongTitleFont = 72.0f;  // a title that runs long in some languages, still on one line
+constexpr float TutorialFont = 56.0f;   // two long lines over the playfield, each still on one line
+
+constexpr const char* LockPicture = "lock";
+const glm::vec2 CarouselArrowSize{150.0f, 150.0f};
+const glm::vec2 MenuButtonSize{380.0f, 130.0f};
+constexpr float MenuButtonGap = 60.0f;
+
+// The game-over figures, as offsets from the middle of the panel.
+constexpr float FigureGutter = 110.0f;
+constexpr float FigureGap = 20.0f;
+constexpr float FigureCaptionWidth = 600.0f;
+constexpr float FigureValueWidth = 300.0f;
+constexpr float FigureHeight = 70.0f;
 
 // Text ids of the labels, in the language tables.
 namespace text {
 constexpr int Shop = 100;
 constexpr int Options = 101;
+constexpr int Unlock = 102;
 constexpr int LockCaption = 103;
 constexpr int Loading = 104;
 constexpr int Boosters = 105;
@@ -68,6 +76,8 @@ constexpr int Agree = 403;
 constexpr int Decline = 404;
 constexpr int FingerTitle = 420;
 constexpr int FingerPurpose = 421;
+constexpr int TutorialHold = 500;
+constexpr int TutorialSickle = 501;
 constexpr int Score = 600;
 constexpr int Resources = 601;
 constexpr int GameOverTitle = 700;
@@ -81,74 +91,13 @@ constexpr int Return = 705;
 // The floating coin change rises this far while it fades.
 constexpr float CoinChangeSeconds = 1.2f;
 constexpr float CoinChangeRise = 60.0f;
-const Place CoinChangePlace{TopLeft, {220.0f, -250.0f}, {380.0f, 70.0f}};
+const PanelPlace CoinChangePlace{TopLeft, {220.0f, -250.0f}, {380.0f, 70.0f}};
 
-// Makes the widgets of one screen under a parent, named and placed.
-class WidgetMaker {
-public:
-    explicit WidgetMaker(engine::Scene& scene) : scene_(scene) {}
-
-    engine::SceneObject& panel(const std::string& name, engine::SceneObject& parent) {
-        engine::SceneObject& object = scene_.CreateObject(name, &parent);
-        object.AddComponent<engine::RectTransform>().fillParent();
-        return object;
-    }
-    // A full-screen panel whose backdrop takes every press that reaches it.
-    engine::SceneObject& coveringPanel(const std::string& name, engine::SceneObject& parent,
-                                       glm::vec4 colour) {
-        engine::SceneObject& object = panel(name, parent);
-        object.AddComponent<engine::Image>().color = colour;
-        return object;
-    }
-    engine::SceneObject& widget(const std::string& name, engine::SceneObject& parent, const Place& place) {
-        engine::SceneObject& object = scene_.CreateObject(name, &parent);
-        object.AddComponent<engine::RectTransform>().place(place.anchor, place.position, place.size);
-        return object;
-    }
-    engine::Label& label(const std::string& name, engine::SceneObject& parent, const Place& place, float font,
-                         std::string shown = {}) {
-        auto& label = widget(name, parent, place).AddComponent<engine::Label>();
-        label.fontSize = font;
-        label.text = std::move(shown);
-        return label;
-    }
-    // A label whose text follows the language table.
-    engine::Label& caption(const std::string& name, engine::SceneObject& parent, const Place& place,
-                           float font, int textId) {
-        engine::Label& shown = label(name, parent, place, font);
-        shown.object().AddComponent<UiTranslate>().id = textId;
-        return shown;
-    }
-    engine::Image& image(const std::string& name, engine::SceneObject& parent, const Place& place,
-                         glm::vec4 colour) {
-        auto& image = widget(name, parent, place).AddComponent<engine::Image>();
-        image.color = colour;
-        return image;
-    }
-    // A button with its caption filling it.
-    engine::Button& button(const std::string& name, engine::SceneObject& parent, const Place& place,
-                           int textId, glm::vec4 face = ButtonFace) {
-        engine::Button& pressed = image(name, parent, place, face).object().AddComponent<engine::Button>();
-        engine::SceneObject& captionObject = panel(name + "Label", pressed.object());
-        captionObject.AddComponent<engine::Label>().fontSize = TextFont;
-        captionObject.AddComponent<UiTranslate>().id = textId;
-        return pressed;
-    }
-    // A button showing a fixed sign (the carousel's arrows).
-    engine::Button& signButton(const std::string& name, engine::SceneObject& parent, const Place& place,
-                               const std::string& sign) {
-        engine::Button& pressed =
-            image(name, parent, place, ButtonFace).object().AddComponent<engine::Button>();
-        engine::SceneObject& signObject = panel(name + "Label", pressed.object());
-        auto& shown = signObject.AddComponent<engine::Label>();
-        shown.text = sign;
-        shown.fontSize = BigFont;
-        return pressed;
-    }
-
-private:
-    engine::Scene& scene_;
-};
+// The overlay's shield: a thin wall this far in front of the camera (beyond its near plane, before
+// anything of the playfield), wide enough to cover every screen shape.
+constexpr float ShieldDistance = 1.0f;
+constexpr float ShieldSpan = 100.0f;
+constexpr float ShieldThickness = 0.1f;
 
 // The boot object, whose consent operation the consent buttons record the answer with.
 Params* bootObjectOf(const engine::Scene& scene) {
@@ -167,19 +116,28 @@ Component& ensureComponent(engine::SceneObject& object) {
     return object.AddComponent<Component>();
 }
 
-// A still pose that shows one of the three screens and hides the other two.
-std::shared_ptr<const engine::AnimationClip> screenPose(const std::string& clipName,
-                                                        const std::string& shown) {
+// The first run's captions, one per tutorial step, children of the menu's object.
+constexpr const char* TutorialCaptions[] = {"TutorialCaption0", "TutorialCaption1"};
+
+// A still pose that shows one of the three screens and hides the other two, and shows the
+// tutorial caption it names (none outside the tutorial).
+std::shared_ptr<const engine::AnimationClip> screenPose(const std::string& clipName, const std::string& shown,
+                                                        const std::string& caption = {}) {
     auto clip = std::make_shared<engine::AnimationClip>(clipName, 0.0f, false);
     for (const char* screen : {"NotGameUI", "GameUI", "GameOverUI"}) {
         engine::AnimationCurve curve(screen, "active");
         curve.addKey(0.0f, screen == shown ? 1.0f : 0.0f);
         clip->addCurve(std::move(curve));
     }
+    for (const char* line : TutorialCaptions) {
+        engine::AnimationCurve curve(line, "active");
+        curve.addKey(0.0f, line == caption ? 1.0f : 0.0f);
+        clip->addCurve(std::move(curve));
+    }
     return clip;
 }
 
-void buildMainScreen(WidgetMaker& make, engine::SceneObject& screens, Menu& menu) {
+void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
     engine::SceneObject& main = make.panel("NotGameUI", screens);
     menu.NotGameUI = &main;
 
@@ -198,17 +156,27 @@ void buildMainScreen(WidgetMaker& make, engine::SceneObject& screens, Menu& menu
     menu.SlowerCount =
         &make.label("SlowerCount", main, {TopRight, {-90.0f, -150.0f}, {120.0f, 70.0f}}, TextFont);
 
-    menu.ThemeName = &make.label("ThemeName", main, {Top, {0.0f, -330.0f}, {800.0f, 110.0f}}, TitleFont);
+    // The world's name between the carousel's arrows, above the board so that no lane is covered.
+    menu.ThemeName = &make.label("ThemeName", main, {Top, {0.0f, -330.0f}, {600.0f, 110.0f}}, TitleFont);
     menu.BtnPreviousTheme =
-        &make.signButton("BtnPreviousTheme", main, {Left, {100.0f, -250.0f}, {150.0f, 150.0f}}, "<");
+        &make.signButton("BtnPreviousTheme", main, {TopLeft, {90.0f, -310.0f}, CarouselArrowSize}, "\u25C0");
+    menu.BtnPreviousTheme->onClick.bind(menu, "PreviousTheme");
     menu.BtnNextTheme =
-        &make.signButton("BtnNextTheme", main, {Right, {-100.0f, -250.0f}, {150.0f, 150.0f}}, ">");
-    menu.Lock = &make.image("Lock", main, {Middle, {0.0f, -250.0f}, {170.0f, 170.0f}}, QuietButtonFace);
-    make.caption("LockCaption", menu.Lock->object(), {Bottom, {0.0f, -50.0f}, {400.0f, 60.0f}}, SmallFont,
+        &make.signButton("BtnNextTheme", main, {TopRight, {-90.0f, -310.0f}, CarouselArrowSize}, "\u25B6");
+    menu.BtnNextTheme->onClick.bind(menu, "NextTheme");
+
+    // A locked world shows the lock over its start block, its caption where the best score would be
+    // and the unlock button under the instruction line.
+    menu.Lock = &make.image("Lock", main, {Middle, {0.0f, -215.0f}, {190.0f, 190.0f}}, LockColour);
+    menu.Lock->picture = LockPicture;
+    make.caption("LockCaption", menu.Lock->object(), {Bottom, {0.0f, -80.0f}, {400.0f, 60.0f}}, SmallFont,
                  text::LockCaption);
+    // The unlock button goes with the lock: it is there only while the world shown is locked.
+    make.button("BtnUnlock", menu.Lock->object(), {Bottom, {0.0f, -320.0f}, {420.0f, 110.0f}}, text::Unlock)
+        .onClick.bind(menu, "GetTheme");
     menu.Lock->object().SetActive(false);  // shown for a world not owned
-    menu.BestScore = &make.label("BestScore", main, {Bottom, {0.0f, 540.0f}, {800.0f, 70.0f}}, TextFont);
-    menu.Instruction = &make.label("Instruction", main, {Bottom, {0.0f, 440.0f}, {960.0f, 80.0f}}, TextFont);
+    menu.BestScore = &make.label("BestScore", main, {Bottom, {0.0f, 570.0f}, {800.0f, 70.0f}}, TextFont);
+    menu.Instruction = &make.label("Instruction", main, {Bottom, {0.0f, 470.0f}, {1000.0f, 80.0f}}, TextFont);
 
     engine::SceneObject& loading = make.widget("LoadingPanel", main, {Middle, {0.0f, 0.0f}, {720.0f, 60.0f}});
     make.caption("LoadingCaption", loading, {Top, {0.0f, 40.0f}, {720.0f, 50.0f}}, SmallFont, text::Loading);
@@ -217,21 +185,31 @@ void buildMainScreen(WidgetMaker& make, engine::SceneObject& screens, Menu& menu
     menu.LoadingBar->fillAmount = 0.0f;
     loading.SetActive(false);  // shown while a world loads
 
-    make.button("BtnShop", main, {BottomLeft, {210.0f, 170.0f}, {340.0f, 130.0f}}, text::Shop)
+    // Two buttons side by side with a gap between them, each half a step from the middle.
+    const float sideOffset = (MenuButtonSize.x + MenuButtonGap) * 0.5f;
+    make.button("BtnShop", main, {Bottom, {-sideOffset, 150.0f}, MenuButtonSize}, text::Shop)
         .onClick.bind(menu, "OpenShop");
-    make.button("BtnOptions", main, {BottomRight, {-210.0f, 170.0f}, {340.0f, 130.0f}}, text::Options)
+    make.button("BtnOptions", main, {Bottom, {sideOffset, 150.0f}, MenuButtonSize}, text::Options)
         .onClick.bind(menu, "OpenOptions");
 }
 
-// Caption on the left, value on the right of one line of the game-over panel.
-engine::Label& figureLine(WidgetMaker& make, engine::SceneObject& panel, const std::string& name,
+// One line of the game-over panel: the caption ends and the value starts at a gutter right of the
+// middle, so that the longer captions of some languages keep to one line.
+engine::Label& figureLine(PanelMaker& make, engine::SceneObject& panel, const std::string& name,
                           int captionId, float height) {
-    make.caption(name + "Caption", panel, {Top, {-230.0f, height}, {440.0f, 70.0f}}, TextFont, captionId);
-    return make.label(name, panel, {Top, {230.0f, height}, {440.0f, 70.0f}}, TextFont);
+    const float captionMiddle = FigureGutter - FigureGap - FigureCaptionWidth * 0.5f;
+    const float valueMiddle = FigureGutter + FigureGap + FigureValueWidth * 0.5f;
+    make.caption(name + "Caption", panel, {Top, {captionMiddle, height}, {FigureCaptionWidth, FigureHeight}},
+                 TextFont, captionId)
+        .alignment = engine::TextAlignment::Right;
+    engine::Label& value =
+        make.label(name, panel, {Top, {valueMiddle, height}, {FigureValueWidth, FigureHeight}}, TextFont);
+    value.alignment = engine::TextAlignment::Left;
+    return value;
 }
 
-void buildGameOverScreen(WidgetMaker& make, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& over = make.coveringPanel("GameOverUI", screens, Backdrop);
+void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
+    engine::SceneObject& over = make.coveringPanel("GameOverUI", screens, PanelMaker::Backdrop);
     menu.GameOverUI = &over;
     make.caption("GameOverTitle", over, {Top, {0.0f, -240.0f}, {960.0f, 140.0f}}, TitleFont,
                  text::GameOverTitle);
@@ -248,26 +226,37 @@ void buildGameOverScreen(WidgetMaker& make, engine::SceneObject& screens, Menu& 
 
     // The retry offer: its caption and gauge go with the button when the offer is withdrawn.
     menu.GameOverRetry =
-        &make.button("GameOverRetry", over, {Bottom, {0.0f, 600.0f}, {560.0f, 170.0f}}, text::Retry);
+        &make.button("GameOverRetry", over, {Bottom, {0.0f, 580.0f}, {560.0f, 170.0f}}, text::Retry);
     // The click names the reward first; the rewarded advertisement on the button then pays for it.
     menu.GameOverRetry->onClick.bind(menu, "Reward", std::string("Revive"));
     menu.GameOverRetry->object().AddComponent<RewardedAd>();
     engine::SceneObject& retry = menu.GameOverRetry->object();
-    make.caption("GameOverRetryOffer", retry, {Top, {0.0f, 80.0f}, {900.0f, 110.0f}}, SmallFont,
+    // The offer's two lines stand clear above the button, the gauge a little below it.
+    make.caption("GameOverRetryOffer", retry, {Top, {0.0f, 150.0f}, {900.0f, 110.0f}}, SmallFont,
                  text::RetryOffer);
     menu.RetryProgress =
-        &make.image("RetryProgress", retry, {Bottom, {0.0f, -24.0f}, {560.0f, 24.0f}}, Gauge);
+        &make.image("RetryProgress", retry, {Bottom, {0.0f, -36.0f}, {560.0f, 22.0f}}, Gauge);
     menu.RetryProgress->fillMethod = engine::Image::FillMethod::Horizontal;
     menu.RetryProgress->raycastTarget = false;
 
     menu.GameOverReturn = &make.button("GameOverReturn", over, {Bottom, {0.0f, 280.0f}, {440.0f, 150.0f}},
-                                       text::Return, QuietButtonFace);
+                                       text::Return, PanelMaker::QuietButtonFace);
     menu.GameOverReturn->onClick.bind(menu, "ReturnToMenu");
     over.SetActive(false);  // shown by "GameOver"
 }
 
-void buildCredits(WidgetMaker& make, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& credits = make.coveringPanel("_Credits", screens, Backdrop);
+// The first run's captions over the playfield; the screen poses show the one of the step.
+void buildTutorialCaptions(PanelMaker& make, engine::SceneObject& screens) {
+    const int texts[] = {text::TutorialHold, text::TutorialSickle};
+    for (std::size_t step = 0; step < std::size(TutorialCaptions); ++step)
+        make.caption(TutorialCaptions[step], screens, {Top, {0.0f, -400.0f}, {1000.0f, 200.0f}}, TutorialFont,
+                     texts[step])
+            .object()
+            .SetActive(false);
+}
+
+void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
+    engine::SceneObject& credits = make.coveringPanel("_Credits", screens, PanelMaker::Backdrop);
     menu._Credits = &credits;
     make.caption("CreditsTitle", credits, {Top, {0.0f, -260.0f}, {960.0f, 140.0f}}, TitleFont,
                  text::CreditsTitle);
@@ -281,8 +270,8 @@ void buildCredits(WidgetMaker& make, engine::SceneObject& screens, Menu& menu) {
                  text::TouchToClose);
 }
 
-void buildConsent(WidgetMaker& make, engine::Scene& scene, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& consent = make.coveringPanel("privacyPolicy", screens, Backdrop);
+void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& screens, Menu& menu) {
+    engine::SceneObject& consent = make.coveringPanel("privacyPolicy", screens, PanelMaker::Backdrop);
     menu.privacyPolicy = &consent;
     make.caption("ConsentTitle", consent, {Top, {0.0f, -300.0f}, {960.0f, 140.0f}}, TitleFont,
                  text::ConsentTitle);
@@ -291,11 +280,11 @@ void buildConsent(WidgetMaker& make, engine::Scene& scene, engine::SceneObject& 
     make.caption("ConsentNote", consent, {Top, {0.0f, -760.0f}, {960.0f, 120.0f}}, SmallFont,
                  text::ConsentNote);
     make.button("ConsentPolicyLink", consent, {Middle, {0.0f, -120.0f}, {600.0f, 110.0f}},
-                text::PrivacyPolicy, QuietButtonFace)
+                text::PrivacyPolicy, PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "PrivacyPolicy");
     menu.Agree = &make.button("Agree", consent, {Bottom, {0.0f, 520.0f}, {560.0f, 150.0f}}, text::Agree);
     menu.Decline = &make.button("Decline", consent, {Bottom, {0.0f, 320.0f}, {560.0f, 130.0f}}, text::Decline,
-                                QuietButtonFace);
+                                PanelMaker::QuietButtonFace);
     // The answer is recorded by the boot object; the menu moves on to the finger choice itself.
     if (Params* boot = bootObjectOf(scene)) {
         menu.Agree->onClick.bind(*boot, "PrivacyPolicyChanged", true);
@@ -304,17 +293,28 @@ void buildConsent(WidgetMaker& make, engine::Scene& scene, engine::SceneObject& 
     consent.SetActive(false);  // shown at the first launch
 }
 
-void buildFingerChoice(WidgetMaker& make, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& choice = make.coveringPanel("FingerColorChoice", screens, Backdrop);
+void buildFingerChoice(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
+    engine::SceneObject& choice = make.coveringPanel("FingerColorChoice", screens, PanelMaker::Backdrop);
     menu.FingerColorChoice = &choice;
-    make.caption("FingerChoiceTitle", choice, {Top, {0.0f, -300.0f}, {960.0f, 140.0f}}, TitleFont,
+    // The colour buttons (FingerBuilder) sit in a row under these two lines.
+    make.caption("FingerChoiceTitle", choice, {Top, {0.0f, -280.0f}, {1000.0f, 110.0f}}, LongTitleFont,
                  text::FingerTitle);
-    make.caption("FingerChoiceText", choice, {Top, {0.0f, -480.0f}, {960.0f, 120.0f}}, TextFont,
+    make.caption("FingerChoiceText", choice, {Top, {0.0f, -420.0f}, {1000.0f, 80.0f}}, TextFont,
                  text::FingerPurpose);
     choice.SetActive(false);  // shown once the consent is answered
 }
 
 }  // namespace
+
+void MenuScreensBuilder::shieldPlayfield(engine::Scene& scene, Menu& menu, const engine::Camera& camera) {
+    if (menu.DeadZone == nullptr) throw engine::Fault("the menu has no overlay to shield the playfield with");
+    engine::SceneObject& shield = scene.CreateObject("DeadZoneShield", menu.DeadZone);
+    shield.setPosition(camera.object().position());
+    shield.setRotation(camera.object().rotation());
+    auto& wall = shield.AddComponent<engine::BoxCollider>();
+    wall.center = glm::vec3(0.0f, 0.0f, -ShieldDistance);  // the camera looks down its -Z
+    wall.size = glm::vec3(ShieldSpan, ShieldSpan, ShieldThickness);
+}
 
 std::shared_ptr<const engine::AnimatorController> MenuScreensBuilder::screenMachine() {
     static const auto machine = [] {
@@ -326,8 +326,8 @@ std::shared_ptr<const engine::AnimatorController> MenuScreensBuilder::screenMach
         built->addState("Main", main);
         built->addState("Game", game);
         built->addState("GameOver", screenPose("ShowGameOverScreen", "GameOverUI"));
-        built->addState("Tutorial0", game);
-        built->addState("Tutorial1", game);
+        built->addState("Tutorial0", screenPose("ShowTutorialStep0", "GameUI", TutorialCaptions[0]));
+        built->addState("Tutorial1", screenPose("ShowTutorialStep1", "GameUI", TutorialCaptions[1]));
         built->setDefaultState("Main");
         built->addTransition(engine::AnimatorController::AnyState, "Game", {{"Play"}});
         built->addTransition(engine::AnimatorController::AnyState, "Game", {{"Retry"}});
@@ -375,15 +375,18 @@ void MenuScreensBuilder::build(engine::Scene& scene, engine::SceneObject& canvas
     if (menu.GameUI == nullptr || !menu.GameUI->isDescendantOf(screens))
         throw engine::Fault("the menu's screens need its in-game display (GameUI) under the menu's object");
 
+    // The carousel's previews hang under this transform, which follows the world shown.
+    if (menu.ThemesTransform == nullptr) menu.ThemesTransform = &scene.CreateObject("ThemesTransform");
     if (auto* machine = screens.GetComponent<engine::Animator>(); machine == nullptr)
         screens.AddComponent<engine::Animator>(screenMachine());
     ensureComponent<BannerAdScript>(screens);
     ensureComponent<InterstitialAdsScript>(screens);
 
     // Drawn in this order: the screens, the overlay that blocks them, then the panels over it.
-    WidgetMaker make(scene);
+    PanelMaker make(scene);
     buildMainScreen(make, screens, menu);
     buildGameOverScreen(make, screens, menu);
+    buildTutorialCaptions(make, screens);
     if (menu.DeadZone == nullptr) {
         menu.DeadZone = &make.coveringPanel("DeadZone", screens, Clear);
         menu.DeadZone->SetActive(false);

@@ -21,6 +21,7 @@ engine::SceneObject& MeshPieces::create(engine::Scene& scene, const std::string&
 engine::MeshRenderer& MeshPieces::draw(engine::SceneObject& object, const MeshLook& look, glm::vec4 color) {
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     renderer.shape = look.shape;
+    renderer.model = look.model;
     renderer.cornerRadius = look.cornerRadius;
     renderer.emissive = look.emissive;
     renderer.color = color;

@@ -50,6 +50,7 @@ engine::SceneObject& settingSwitch(PanelMaker& make, engine::SceneObject& panel,
     button.onClick.bind(options, operation);
     engine::Image& marker =
         make.image(markerName, button.object(), {Middle, {0.0f, 0.0f}, SwitchSize}, MutedShade);
+    marker.picture = PanelMaker::ButtonPicture;
     marker.raycastTarget = false;
     make.label(markerName + "Cross", marker.object(), {Middle, {0.0f, 0.0f}, SwitchSize},
                PanelMaker::TitleFont * 2.0f, "\u2715")

@@ -12,7 +12,7 @@
 
 namespace holdfast {
 
-const glm::vec4 PanelMaker::Backdrop{0.06f, 0.08f, 0.14f, 0.94f};
+const glm::vec4 PanelMaker::Backdrop{0.06f, 0.08f, 0.14f, 0.97f};
 const glm::vec4 PanelMaker::ButtonFace{0.2f, 0.45f, 0.85f, 1.0f};
 const glm::vec4 PanelMaker::QuietButtonFace{0.35f, 0.38f, 0.45f, 1.0f};
 const glm::vec4 PanelMaker::Ink{0.0f, 0.0f, 0.0f, 1.0f};
@@ -20,6 +20,7 @@ const glm::vec4 PanelMaker::Ink{0.0f, 0.0f, 0.0f, 1.0f};
 namespace {
 constexpr float CheckInset = 0.6f;  // share of the box the check mark covers
 constexpr float CaptionGap = 30.0f;
+constexpr float SignShare = 0.55f;  // height of a button's sign, as a share of the button's
 const glm::vec4 BoxFace{0.92f, 0.92f, 0.95f, 1.0f};
 const glm::vec4 CheckFace{0.15f, 0.7f, 0.3f, 1.0f};
 }  // namespace
@@ -76,7 +77,9 @@ engine::Image& PanelMaker::image(const std::string& name, engine::SceneObject& p
 
 engine::Button& PanelMaker::plainButton(const std::string& name, engine::SceneObject& parent,
                                         const PanelPlace& place, glm::vec4 face) {
-    return image(name, parent, place, face).object().AddComponent<engine::Button>();
+    engine::Image& made = image(name, parent, place, face);
+    made.picture = ButtonPicture;
+    return made.object().AddComponent<engine::Button>();
 }
 
 engine::Button& PanelMaker::button(const std::string& name, engine::SceneObject& parent,
@@ -88,13 +91,27 @@ engine::Button& PanelMaker::button(const std::string& name, engine::SceneObject&
     return made;
 }
 
+engine::Button& PanelMaker::signButton(const std::string& name, engine::SceneObject& parent,
+                                       const PanelPlace& place, std::string sign, glm::vec4 face,
+                                       const std::string& picture) {
+    engine::Button& made = plainButton(name, parent, place, face);
+    made.object().GetComponent<engine::Image>()->picture = picture;
+    auto& shown = panel(name + "Label", made.object()).AddComponent<engine::Label>();
+    shown.text = std::move(sign);
+    shown.fontSize = place.size.y * SignShare;
+    return made;
+}
+
 engine::Toggle& PanelMaker::toggle(const std::string& name, engine::SceneObject& parent,
                                    const PanelPlace& place, int textId) {
     const PanelPlace box{place.anchor, place.position, {place.size.y, place.size.y}};
-    engine::Toggle& made = image(name, parent, box, BoxFace).object().AddComponent<engine::Toggle>();
+    engine::Image& boxImage = image(name, parent, box, BoxFace);
+    boxImage.picture = PanelPicture;
+    engine::Toggle& made = boxImage.object().AddComponent<engine::Toggle>();
     made.graphic =
         &image(name + "Check", made.object(), {{0.5f, 0.5f}, {0.0f, 0.0f}, box.size * CheckInset}, CheckFace)
              .object();
+    made.graphic->GetComponent<engine::Image>()->picture = PanelPicture;
     made.graphic->GetComponent<engine::Image>()->raycastTarget = false;
     // The caption starts a little right of the box; its pivot is its own right edge.
     const float captionWidth = place.size.x - place.size.y - CaptionGap;

@@ -23,8 +23,9 @@ struct PanelPlace {
     glm::vec2 size;
 };
 
-// Makes the named widgets of the menu's overlay panels (shop, purchase pop-up, options): plain
-// objects, labels with fixed or translated captions, images, buttons with a caption, a toggle.
+// Makes the named widgets of the menu's screens and overlay panels (main screen, game over, first
+// launch, shop, purchase pop-up, options), so that they share one look: plain objects, labels with
+// fixed or translated captions, images, buttons with a caption or a sign, a toggle.
 // Every object it makes carries a RectTransform, so automation finds it by name.
 class PanelMaker {
 public:
@@ -36,6 +37,9 @@ public:
     static const glm::vec4 ButtonFace;
     static const glm::vec4 QuietButtonFace;
     static const glm::vec4 Ink;  // dark text on light faces
+    // Built-in pictures that keep their rounded corners at any size: buttons stand on a darker lip.
+    static constexpr const char* ButtonPicture = "button";
+    static constexpr const char* PanelPicture = "roundedRect";
 
     explicit PanelMaker(engine::Scene& scene) : scene_(scene) {}
 
@@ -58,6 +62,10 @@ public:
     // A button with its translated caption ("<name>Label") filling it.
     engine::Button& button(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
                            int textId, glm::vec4 face = ButtonFace);
+    // A button showing a fixed sign ("<name>Label", not translated) sized to its height, on any picture.
+    engine::Button& signButton(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                               std::string sign, glm::vec4 face = ButtonFace,
+                               const std::string& picture = ButtonPicture);
     // A button with no caption of its own; the caller puts labels on it.
     engine::Button& plainButton(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
                                 glm::vec4 face = ButtonFace);

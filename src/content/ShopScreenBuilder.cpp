@@ -57,13 +57,13 @@ void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& pa
 }
 
 void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop& shop, Menu& menu) {
-    make.caption("ShopBoostersTitle", shopPanel, {Top, {0.0f, -170.0f}, {960.0f, 60.0f}},
+    make.caption("ShopBoostersTitle", shopPanel, {Top, {0.0f, -150.0f}, {960.0f, 60.0f}},
                  PanelMaker::TextFont, text::Boosters);
     for (int id = 0; id < Shop::BoosterCount; ++id) {
         const std::string name = "BtnBonus" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
         engine::Button& button = make.plainButton(
-            name, shopPanel, {Top, {350.0f * static_cast<float>(id - 1), -250.0f}, {320.0f, 320.0f}},
+            name, shopPanel, {Top, {350.0f * static_cast<float>(id - 1), -220.0f}, {320.0f, 320.0f}},
             BoosterFace);
         button.onClick.bind(menu, "GetBonus", id);
         engine::SceneObject& face = button.object();
@@ -78,13 +78,13 @@ void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop&
 }
 
 void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop) {
-    make.caption("ShopCoinsTitle", shopPanel, {Top, {0.0f, -580.0f}, {960.0f, 60.0f}}, PanelMaker::TextFont,
+    make.caption("ShopCoinsTitle", shopPanel, {Top, {0.0f, -565.0f}, {960.0f, 60.0f}}, PanelMaker::TextFont,
                  text::CoinPacks);
     for (int id = 0; id < Shop::CoinPackCount; ++id) {
         const std::string name = "BtnCoins" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
         engine::Button& button = make.plainButton(
-            name, shopPanel, {Top, {0.0f, -660.0f - 110.0f * static_cast<float>(id)}, {900.0f, 95.0f}},
+            name, shopPanel, {Top, {0.0f, -635.0f - 105.0f * static_cast<float>(id)}, {900.0f, 92.0f}},
             PackFace);
         button.onClick.bind(shop, "BuyCoins", id);
         engine::SceneObject& face = button.object();
@@ -97,13 +97,13 @@ void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
             .alignment = engine::TextAlignment::Right;
         coinMark(make, name + "Coin", face, {Right, {-30.0f, 0.0f}, {56.0f, 56.0f}});
     }
-    make.caption("ShopCoinsNote", shopPanel, {Bottom, {0.0f, 410.0f}, {960.0f, 50.0f}}, PanelMaker::SmallFont,
+    make.caption("ShopCoinsNote", shopPanel, {Bottom, {0.0f, 445.0f}, {960.0f, 50.0f}}, PanelMaker::SmallFont,
                  text::PacksSwitchAdsOff);
 }
 
 void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop, Menu& menu) {
     engine::Button& button =
-        make.plainButton("FreeCoinsButton", shopPanel, {Bottom, {0.0f, 270.0f}, {640.0f, 120.0f}});
+        make.plainButton("FreeCoinsButton", shopPanel, {Bottom, {0.0f, 290.0f}, {640.0f, 120.0f}});
     button.onClick.bind(menu, "GetFreeCoins");
     shop.FreeCoinsButton = &button;
     engine::SceneObject& face = button.object();
@@ -128,12 +128,12 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
     layout.sizeDelta = {0.0f, -ShopTopMargin};
     Shop& shop = shopPanel.AddComponent<Shop>();
     menu.Shop = &shop;
-    make.caption("ShopTitle", shopPanel, {Top, {0.0f, -40.0f}, {960.0f, 110.0f}}, PanelMaker::TitleFont,
+    make.caption("ShopTitle", shopPanel, {Top, {0.0f, -30.0f}, {960.0f, 110.0f}}, PanelMaker::TitleFont,
                  text::ShopTitle);
     buildBoosters(make, shopPanel, shop, menu);
     buildCoinPacks(make, shopPanel, shop);
     buildFreeCoins(make, shopPanel, shop, menu);
-    make.button("BtnShopReturn", shopPanel, {Bottom, {0.0f, 125.0f}, {440.0f, 110.0f}}, text::Back,
+    make.button("BtnShopReturn", shopPanel, {Bottom, {0.0f, 110.0f}, {440.0f, 110.0f}}, text::Back,
                 PanelMaker::QuietButtonFace)
         .onClick.bind(shop, "BtnReturn");
     shopPanel.SetActive(false);  // opened by the menu's OpenShop

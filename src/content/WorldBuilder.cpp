@@ -3,10 +3,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/ContentXml.h"
+#include "content/GameModels.h"
 #include "content/MeshPieces.h"
 #include "platform/Animator.h"
 #include "platform/AudioClip.h"
 #include "platform/BoxCollider.h"
+#include "platform/ModelRegistry.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -24,6 +26,8 @@ namespace {
 // Tags the run controller's finger ray looks for.
 constexpr const char* BlockTag = "Block";
 constexpr const char* WeaponTag = "Weapon";
+constexpr const char* BlockBodyName = "Body";
+constexpr const char* HazardEdgeName = "Edge";
 // The effect clips the sweep sounds are drawn from.
 constexpr const char* SoundFolder = "Sounds";
 
@@ -40,7 +44,10 @@ MeshLook bodyOf(const BlockTuning& tuning) {
 }  // namespace
 
 WorldBuilder::WorldBuilder(engine::Scene& scene, const ContentData& content)
-    : scene_(scene), content_(content) {}
+    : scene_(scene), content_(content) {
+    // Without a renderer there is no registry, and nothing to draw the models with.
+    if (engine::ModelRegistry* models = scene.services().models) GameModels::addTo(*models);
+}
 
 std::shared_ptr<const engine::AnimatorController> WorldBuilder::controller(const std::string& name) const {
     return content_.animations.controller(name);
@@ -101,7 +108,8 @@ Block& WorldBuilder::buildBlockObject(engine::SceneObject& root, const std::stri
     block.currentRessource = tuning.ressource;
     block.Timer = tuning.timer;
     block.pressable = tuning.pressable;
-    MeshPieces::create(scene_, name + "Body", object, bodyOf(tuning), tuning.color);
+    // The block's clips key its body by this name (the glow while held, the flash when emptied).
+    MeshPieces::create(scene_, BlockBodyName, object, bodyOf(tuning), tuning.color);
     return block;
 }
 
@@ -136,7 +144,8 @@ engine::Animator& WorldBuilder::buildHazard(engine::SceneObject& area, const std
     // The sweep tilts the blade about its pivot; the collider stays upright on the hazard itself.
     engine::SceneObject& blade = scene_.CreateObject("Blade", &hazard);
     blade.localPosition = shape.pivot;
-    MeshPieces::create(scene_, prefix + "WeaponEdge", blade, shape.edge, look.edge);
+    // The sweep keys the edge's glow by this name: it flares as the blade winds up to swing.
+    MeshPieces::create(scene_, HazardEdgeName, blade, shape.edge, look.edge);
     MeshPieces::create(scene_, prefix + "WeaponHandle", blade, shape.handle, look.handle);
     engine::SceneObject& spark =
         MeshPieces::create(scene_, prefix + "ShieldBreak", hazard, shape.spark, look.spark);

@@ -104,6 +104,7 @@ std::vector<glm::vec2> shieldPoints(float inset) {
 void BuiltInPictures::addTo(PictureRegistry& registry) {
     registry.add("circle", circle());
     registry.add("roundedRect", roundedRect());
+    registry.add("button", button());
     registry.add("coin", coin());
     registry.add("star", star());
     registry.add("shield", shield());
@@ -118,9 +119,24 @@ Picture BuiltInPictures::circle() {
 }
 
 Picture BuiltInPictures::roundedRect() {
-    return paint([](glm::vec2 p, float pixel) {
+    Picture picture = paint([](glm::vec2 p, float pixel) {
         return Layers(p, pixel).paint(boxDistance(p, {0, 0}, {0.97f, 0.97f}, 0.3f), 1.0f).color();
     });
+    picture.setBorder(RoundedRectBorder);
+    return picture;
+}
+
+Picture BuiltInPictures::button() {
+    Picture picture = paint([](glm::vec2 p, float pixel) {
+        Layers layers(p, pixel);
+        // A darker lip along the bottom: the face stands a little above the screen, so a press reads
+        // as pushing it down.
+        layers.paint(boxDistance(p, {0, 0}, {0.97f, 0.97f}, 0.36f), 0.62f);
+        layers.paint(boxDistance(p, {0, 0.08f}, {0.97f, 0.89f}, 0.36f), 1.0f);
+        return layers.color();
+    });
+    picture.setBorder(ButtonBorder);
+    return picture;
 }
 
 Picture BuiltInPictures::coin() {

@@ -6,15 +6,19 @@ class Picture;
 class PictureRegistry;
 
 // The icons every game gets: white and grey shapes on transparent ground, so that an Image's colour
-// tints them. Names: circle, roundedRect, coin, star, shield, lock, finger.
+// tints them. Names: circle, roundedRect, button, coin, star, shield, lock, finger. roundedRect and
+// button keep their corners when stretched (see Picture::border).
 class BuiltInPictures {
 public:
     static constexpr int Size = 128;
+    static constexpr int RoundedRectBorder = 24;
+    static constexpr int ButtonBorder = 38;
 
     static void addTo(PictureRegistry& registry);
 
     static Picture circle();
     static Picture roundedRect();
+    static Picture button();
     static Picture coin();
     static Picture star();
     static Picture shield();

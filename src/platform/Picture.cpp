@@ -33,6 +33,10 @@ Picture Picture::generate(int width, int height, const Shader& shader) {
     return picture;
 }
 
+void Picture::setBorder(int pixels) {
+    border_ = std::clamp(pixels, 0, std::min(width_, height_) / 2);
+}
+
 glm::u8vec4 Picture::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4;

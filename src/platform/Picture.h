@@ -28,6 +28,12 @@ public:
     bool empty() const { return width_ == 0 || height_ == 0; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
+    // Pixels at each edge that keep their size when an Image stretches the picture (its rounded
+    // corners and rims); the middle stretches. 0, the default, stretches the whole picture.
+    int border() const { return border_; }
+    // Clamped to 0 .. half the shorter side.
+    void setBorder(int pixels);
+
     // Row y counts from the top; coordinates outside the picture give transparent black.
     glm::u8vec4 at(int x, int y) const;
     void set(int x, int y, glm::vec4 color);
@@ -35,6 +41,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    int border_ = 0;
     std::vector<std::uint8_t> pixels_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,7 +18,7 @@ using holdfast::ContentError;
 using holdfast::ThemeEnum;
 
 std::string shipped(const std::string& file) {
-    std::ifstream in(std::string(HOLDFAST_SOURCE_DIR) + "/assets/content/" + file + ".xml");
+    std::ifstream in(std::filesystem::path(HOLDFAST_SOURCE_DIR) / "assets" / "content" / (file + ".xml"));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -67,7 +68,7 @@ class BadContentTest : public ::testing::TestWithParam<BadContent> {};
 
 TEST_P(BadContentTest, IsRefusedWithTheFileTheLineAndTheMistake) {
     const BadContent& bad = GetParam();
-    engine::Resources assets(std::string(HOLDFAST_SOURCE_DIR) + "/no-such-folder");
+    engine::Resources assets(std::filesystem::path(HOLDFAST_SOURCE_DIR) / "no-such-folder");
     for (const char* file :
          {"playfield", "hud", "Valley", "Desert", "Castle", "Forest", "Ice", "animations"}) {
         if (std::string(file) == bad.file && !bad.replace) continue;
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "<camera position=\"0 1 1\" lookAt=\"0 0 0\" fieldOfView=\"50\" farClip=\"100\" "
                    "designAspect=\"0.5\" background=\"black\"/><sun",
                    "a second <camera>"},
-        BadContent{"ThreePictures", "hud", "pictures=\"circle roundedRect coin star\"",
+        BadContent{"ThreePictures", "hud", "pictures=\"coin coin star star\"",
                    "pictures=\"circle coin star\"", "one picture for each of 1 to 4 units"},
         BadContent{"AnimationsMalformed", "animations", "<animations>", "<animations><clip/>",
                    "missing attribute 'name'"},

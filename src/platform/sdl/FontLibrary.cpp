@@ -43,9 +43,15 @@ std::unique_ptr<FontLibrary> FontLibrary::open(const std::vector<std::filesystem
         auto library = std::make_unique<FontLibrary>(path, std::move(*bytes));
         if (library->font(16)) return library;
     }
-    if (error)
-        *error = std::string("no readable ") + FontFile + " in " + std::to_string(candidates.size()) +
-                 " places (install fonts-dejavu-core)";
+    if (error) {
+        // Appended piece by piece: GCC 12 misreads a chain of string temporaries as an overflow.
+        std::string message = "no readable ";
+        message += FontFile;
+        message += " in ";
+        message += std::to_string(candidates.size());
+        message += " places (install fonts-dejavu-core)";
+        *error = std::move(message);
+    }
     return nullptr;
 }
 

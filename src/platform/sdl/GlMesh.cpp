@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,9 @@ std::uint8_t toByte(float channel) {
 }  // namespace
 
 GlMesh::GlMesh(const Mesh& mesh) : indexCount_(static_cast<GLsizei>(mesh.indices.size())) {
+    const Mesh::Bounds box = mesh.bounds();
+    boundsCentre_ = (box.min + box.max) * 0.5f;
+    boundsRadius_ = glm::length(box.max - box.min) * 0.5f;
     std::vector<PackedVertex> packed;
     packed.reserve(mesh.vertices.size());
     for (const Mesh::Vertex& v : mesh.vertices)

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/vec3.hpp>
+
 #include "platform/Mesh.h"
 
 namespace engine {
@@ -19,12 +21,17 @@ public:
     // Draws every triangle; the vertex array must be bound.
     void draw() const;
     GLsizei indexCount() const { return indexCount_; }
+    // A sphere in the mesh's own space that holds every vertex.
+    const glm::vec3& boundsCentre() const { return boundsCentre_; }
+    float boundsRadius() const { return boundsRadius_; }
 
 private:
     GLuint vertexArray_ = 0;
     GLuint vertices_ = 0;
     GLuint indices_ = 0;
     GLsizei indexCount_ = 0;
+    glm::vec3 boundsCentre_{0.0f};
+    float boundsRadius_ = 0.0f;
 };
 
 }  // namespace engine

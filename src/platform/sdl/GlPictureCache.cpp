@@ -6,14 +6,14 @@
 
 namespace engine {
 
-const GlTexture* GlPictureCache::find(std::string_view name, const PictureRegistry* pictures) {
+GlPictureCache::Found GlPictureCache::find(std::string_view name, const PictureRegistry* pictures) {
     std::shared_ptr<const Picture> source = pictures ? pictures->find(name) : nullptr;
     if (!source) {
         if (!reportedMissing_.contains(name)) {
             reportedMissing_.emplace(name);
             Log::line("renderer: no picture named '" + std::string(name) + "'");
         }
-        return nullptr;
+        return {};
     }
     auto it = entries_.find(name);
     if (it == entries_.end()) it = entries_.emplace(std::string(name), Entry{}).first;
@@ -22,8 +22,9 @@ const GlTexture* GlPictureCache::find(std::string_view name, const PictureRegist
         entry.texture =
             std::make_unique<GlTexture>(source->width(), source->height(), source->pixels().data());
         entry.source = source;
+        entry.border = source->border();
     }
-    return entry.texture.get();
+    return {entry.texture.get(), entry.border};
 }
 
 void GlPictureCache::prepare(const PictureRegistry& pictures) {

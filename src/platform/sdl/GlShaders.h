@@ -91,19 +91,42 @@ void main() {
 }
 )";
 
-    // UI quads in screen pixels. aLocal runs 0..1 across the widget; aFill is (method, amount,
-    // origin, clockwise) with methods 0 none, 1 horizontal, 2 vertical, 3 radial.
+    // UI quads in screen pixels: a texture times a colour. Fills along an axis arrive already cut.
     static constexpr const char* UiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+    static constexpr const char* UiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+    // Radially filled quads, cut at each pixel: aLocal runs 0..1 across the widget; aFill is (amount,
+    // origin, clockwise) with origins 0 bottom, 1 right, 2 top, 3 left.
+    static constexpr const char* UiRadialVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec4 aFill;
+layout(location = 4) in vec3 aFill;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
-out vec4 vFill;
+out vec3 vFill;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -112,28 +135,25 @@ void main() {
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-    static constexpr const char* UiFragment = R"(
+    static constexpr const char* UiRadialFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
-in vec4 vFill;
+in vec3 vFill;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 const float Pi = 3.14159265;
-// How far along the fill this point lies, 0 .. 1.
+// How far round the fill this point lies, 0 .. 1.
 float fillPosition() {
-    int method = int(vFill.x + 0.5);
-    int origin = int(vFill.z + 0.5);
-    if (method == 1) return origin == 1 ? 1.0 - vLocal.x : vLocal.x;
-    if (method == 2) return origin == 1 ? 1.0 - vLocal.y : vLocal.y;
+    int origin = int(vFill.y + 0.5);
     vec2 p = vLocal - 0.5;
     float start = origin == 1 ? 0.0 : origin == 2 ? 0.5 * Pi : origin == 3 ? Pi : -0.5 * Pi;
     float angle = atan(p.y, p.x);
-    float sweep = vFill.w > 0.5 ? start - angle : angle - start;
+    float sweep = vFill.z > 0.5 ? start - angle : angle - start;
     return mod(sweep, 2.0 * Pi) / (2.0 * Pi);
 }
 void main() {
-    if (vFill.x > 0.5 && fillPosition() > vFill.y) discard;
+    if (fillPosition() > vFill.x) discard;
     fragColor = texture(uTexture, vUv) * vColor;
 }
 )";

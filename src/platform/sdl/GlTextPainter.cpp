@@ -1,5 +1,6 @@
 #include "platform/sdl/GlTextPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/vec3.hpp>
 
@@ -14,6 +15,13 @@ namespace {
 // Labels are parsed with this face colour: no colour tag can produce it (tags give whole 1/255 steps
 // or named colours), so a run in it is untagged and follows the label's face colour when drawn.
 constexpr glm::vec4 FaceMarker{0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f, 1.0f};
+
+// Light text sits over the bright, busy world, so it gets a soft drop shadow; dark text is on light
+// faces already and stays crisp.
+bool castsShadow(const glm::vec4& color) {
+    const float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+    return luminance >= GlTextPainter::ShadowFromLuminance && color.a > 0.0f;
+}
 
 bool isFaceMarker(const glm::vec4& color) {
     return color.r == FaceMarker.r && color.g == FaceMarker.g && color.b == FaceMarker.b;
@@ -86,6 +94,16 @@ void GlTextPainter::emit(const Cached& cached, const Rect& rect, const glm::vec4
         quad.corner1 = {corner.x + size.x, corner.y};
         quad.color =
             piece.faceColored ? faceColor : glm::vec4(glm::vec3(piece.color), piece.color.a * faceColor.a);
+        if (castsShadow(quad.color)) {
+            // The same glyphs, dark, a little below and to the right: one more quad in the same run.
+            const float offset =
+                std::max(1.0f, std::round(static_cast<float>(piece.fontPixels) * piece.scale * ShadowOffset));
+            GlUiBatch::Quad shadow = quad;
+            shadow.corner0 += glm::vec2(offset, -offset);
+            shadow.corner1 += glm::vec2(offset, -offset);
+            shadow.color = glm::vec4(0.0f, 0.0f, 0.0f, ShadowAlpha * quad.color.a);
+            batch.add(texture->id(), shadow);
+        }
         batch.add(texture->id(), quad);
     }
 }

@@ -18,12 +18,16 @@ class FontLibrary;
 class Label;
 class Text;
 
-// Draws Labels and Texts into the UI batch. Each widget keeps its laid-out lines and their textures
-// until its text, size or box changes, so steady text costs no layout and no allocation per frame;
-// widgets not drawn for a while are forgotten.
+// Draws Labels and Texts into the UI batch, light text with a drop shadow. Each widget keeps its
+// laid-out lines and their textures until its text, size or box changes, so steady text costs no
+// layout and no allocation per frame; widgets not drawn for a while are forgotten.
 class GlTextPainter {
 public:
     static constexpr std::int64_t ForgetAfterFrames = 300;
+    // Text at least this light casts a shadow of this opacity, offset by this share of its size.
+    static constexpr float ShadowFromLuminance = 0.6f;
+    static constexpr float ShadowAlpha = 0.45f;
+    static constexpr float ShadowOffset = 0.06f;
 
     explicit GlTextPainter(FontLibrary& fonts);
 

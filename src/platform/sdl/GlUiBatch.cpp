@@ -20,12 +20,44 @@ void attribute(GLuint location, GLint count, GLenum type, GLboolean normalised, 
     glVertexAttribPointer(location, count, type, normalised, static_cast<GLsizei>(sizeof(Member)),
                           reinterpret_cast<const void*>(offset));
 }
+
+constexpr int Horizontal = 1;
+constexpr int Vertical = 2;
+constexpr int Radial = 3;
+
+// A quad filled along an axis cut down to its filled part; false when none of it is filled.
+bool cutAlongAxis(GlUiBatch::Quad& quad) {
+    const int axis = quad.fill.method == Horizontal ? 0 : 1;
+    // The filled stretch of the widget, from the origin's side.
+    const float amount = glm::clamp(quad.fill.amount, 0.0f, 1.0f);
+    const float keptFrom = quad.fill.origin == 1 ? 1.0f - amount : 0.0f;
+    const float keptTo = quad.fill.origin == 1 ? 1.0f : amount;
+    const float from = quad.local0[axis], to = quad.local1[axis];
+    if (!(to > from)) return false;
+    const float t0 = std::max((keptFrom - from) / (to - from), 0.0f);
+    const float t1 = std::min((keptTo - from) / (to - from), 1.0f);
+    if (!(t1 > t0)) return false;
+    const auto cut = [axis, t0, t1](glm::vec2& a, glm::vec2& b) {
+        const float start = glm::mix(a[axis], b[axis], t0), end = glm::mix(a[axis], b[axis], t1);
+        a[axis] = start;
+        b[axis] = end;
+    };
+    cut(quad.corner0, quad.corner1);
+    cut(quad.uv0, quad.uv1);
+    cut(quad.local0, quad.local1);
+    quad.fill.method = 0;
+    return true;
+}
 }  // namespace
 
+GlUiBatch::Program::Program(GlApi api, const char* name, const char* vertexBody, const char* fragmentBody)
+    : program(api, name, vertexBody, fragmentBody),
+      screen(program.uniform("uScreen")),
+      texture(program.uniform("uTexture")) {}
+
 GlUiBatch::GlUiBatch(GlApi api)
-    : program_(api, "ui", GlShaders::UiVertex, GlShaders::UiFragment),
-      screen_(program_.uniform("uScreen")),
-      texture_(program_.uniform("uTexture")) {
+    : plain_(api, "ui", GlShaders::UiVertex, GlShaders::UiFragment),
+      radial_(api, "ui radial", GlShaders::UiRadialVertex, GlShaders::UiRadialFragment) {
     vertices_.reserve(static_cast<std::size_t>(MaxQuads) * 4);
     std::vector<std::uint16_t> indices;
     indices.reserve(static_cast<std::size_t>(MaxQuads) * 6);
@@ -46,7 +78,7 @@ GlUiBatch::GlUiBatch(GlApi api)
     attribute<Vertex>(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv));
     attribute<Vertex>(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
     attribute<Vertex>(3, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, local));
-    attribute<Vertex>(4, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, fill));
+    attribute<Vertex>(4, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, fill));
     glBindVertexArray(0);
 }
 
@@ -61,9 +93,12 @@ void GlUiBatch::begin(glm::vec2 screen) {
     vertices_.clear();
     boundTexture_ = 0;
     blending_ = true;
-    program_.use();
-    glUniform2f(screen_, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
-    glUniform1i(texture_, 0);
+    radialRun_ = false;
+    for (const Program* program : {&radial_, &plain_}) {
+        program->program.use();
+        glUniform2f(program->screen, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
+        glUniform1i(program->texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -74,30 +109,40 @@ void GlUiBatch::begin(glm::vec2 screen) {
 }
 
 void GlUiBatch::add(GLuint texture, const Quad& quad) {
-    const bool blending = !quad.opaque;
-    if (texture != boundTexture_ || blending != blending_ ||
+    Quad cut = quad;
+    if ((quad.fill.method == Horizontal || quad.fill.method == Vertical) && !cutAlongAxis(cut)) return;
+    const bool blending = !cut.opaque;
+    const bool radial = cut.fill.method == Radial;
+    if (texture != boundTexture_ || blending != blending_ || radial != radialRun_ ||
         vertices_.size() >= static_cast<std::size_t>(MaxQuads) * 4) {
         flush();
         boundTexture_ = texture;
         blending_ = blending;
+        radialRun_ = radial;
     }
+    push(cut);
+}
+
+void GlUiBatch::push(const Quad& quad) {
     const std::uint8_t color[4] = {toByte(quad.color.r), toByte(quad.color.g), toByte(quad.color.b),
                                    toByte(quad.color.a)};
-    const float fill[4] = {static_cast<float>(quad.fill.method), quad.fill.amount,
-                           static_cast<float>(quad.fill.origin), quad.fill.clockwise ? 1.0f : 0.0f};
-    for (const glm::vec2 local : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
-        const glm::vec2 position = glm::mix(quad.corner0, quad.corner1, local);
-        const glm::vec2 uv = glm::mix(quad.uv0, quad.uv1, local);
+    const float fill[3] = {quad.fill.amount, static_cast<float>(quad.fill.origin),
+                           quad.fill.clockwise ? 1.0f : 0.0f};
+    for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+        const glm::vec2 position = glm::mix(quad.corner0, quad.corner1, corner);
+        const glm::vec2 uv = glm::mix(quad.uv0, quad.uv1, corner);
+        const glm::vec2 local = glm::mix(quad.local0, quad.local1, corner);
         vertices_.push_back({{position.x, position.y},
                              {uv.x, uv.y},
                              {color[0], color[1], color[2], color[3]},
                              {local.x, local.y},
-                             {fill[0], fill[1], fill[2], fill[3]}});
+                             {fill[0], fill[1], fill[2]}});
     }
 }
 
 void GlUiBatch::flush() {
     if (vertices_.empty()) return;
+    (radialRun_ ? radial_ : plain_).program.use();
     glBindTexture(GL_TEXTURE_2D, boundTexture_);
     if (blending_)
         glEnable(GL_BLEND);

@@ -10,9 +10,10 @@
 
 namespace engine {
 
-// Collects UI quads in draw order and draws runs of quads that share a texture and blending in one
-// call. Fills are cut in the fragment shader, so partly filled images batch like any other; opaque
-// quads are drawn without blending, which saves software rasterisers reading the screen back.
+// Collects UI quads in draw order and draws runs of quads that share a texture, blending and program
+// in one call. Fills along an axis are cut out of the quad itself, so they cost nothing per pixel;
+// only radial fills are cut in a fragment shader of their own. Opaque quads are drawn without
+// blending, which saves software rasterisers reading the screen back.
 class GlUiBatch {
 public:
     static constexpr int MaxQuads = 4096;  // per draw call
@@ -26,11 +27,14 @@ public:
     };
     // A rectangle given by the screen points of its own (0,0) and (1,1) corners (mirrored when
     // reversed), the texture coordinates at those corners, and a colour multiplying the texture.
+    // local0 and local1 place it within the widget it is part of (0..1 across), where the fill is cut.
     struct Quad {
         glm::vec2 corner0{0.0f};
         glm::vec2 corner1{0.0f};
         glm::vec2 uv0{0.0f, 1.0f};
         glm::vec2 uv1{1.0f, 0.0f};
+        glm::vec2 local0{0.0f};
+        glm::vec2 local1{1.0f};
         glm::vec4 color{1.0f};
         Fill fill;
         bool opaque = false;  // every pixel it draws covers what is below: no blending needed
@@ -54,18 +58,26 @@ private:
         float uv[2];
         std::uint8_t color[4];
         float local[2];
-        float fill[4];
+        float fill[3];
     };
+    // A program and the uniforms every quad program has.
+    struct Program {
+        Program(GlApi api, const char* name, const char* vertexBody, const char* fragmentBody);
+        GlProgram program;
+        GLint screen, texture;
+    };
+    void push(const Quad& quad);
     void flush();
 
-    GlProgram program_;
-    GLint screen_, texture_;
+    Program plain_;
+    Program radial_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     std::vector<Vertex> vertices_;
     GLuint boundTexture_ = 0;
     bool blending_ = true;
+    bool radialRun_ = false;  // the quads collected are cut radially
     int drawCalls_ = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
+#include <tuple>
+#include <utility>
 
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -74,14 +77,57 @@ void GlUiPass::drawImage(const Image& image, const UiLayout::Placement& placemen
                          const PictureRegistry* pictures) {
     const glm::vec4 color = image.color * tint;
     if (!(color.a > 0.0f) || image.visibleFill() <= 0.0f) return;
-    const GlTexture* texture = image.picture.empty() ? &white_ : pictures_.find(image.picture, pictures);
+    const GlPictureCache::Found found =
+        image.picture.empty() ? GlPictureCache::Found{&white_, 0} : pictures_.find(image.picture, pictures);
+    const GlTexture& texture = found.texture ? *found.texture : white_;
     GlUiBatch::Quad quad;
     quad.corner0 = placement.origin;
     quad.corner1 = placement.origin + placement.extent;
     quad.color = color;
     quad.fill = fillOf(image);
-    quad.opaque = color.a >= 1.0f && (!texture || texture == &white_);
-    batch_.add((texture ? texture : &white_)->id(), quad);
+    quad.opaque = color.a >= 1.0f && &texture == &white_;
+    if (found.border > 0 && found.texture)
+        addSliced(texture, found.border, placement, quad);
+    else
+        batch_.add(texture.id(), quad);
+}
+
+void GlUiPass::addSliced(const GlTexture& texture, int border, const UiLayout::Placement& placement,
+                         const GlUiBatch::Quad& whole) {
+    // Lines between the nine pieces, as shares of the widget and of the picture. The border keeps one
+    // canvas unit per picture pixel; a widget too small for two borders shares itself out between them.
+    const glm::vec2 drawn = glm::abs(placement.extent);
+    const glm::vec2 borderPixels = static_cast<float>(border) * glm::abs(placement.unitScale);
+    const glm::vec2 pictureSize = glm::max(glm::vec2(texture.size()), glm::vec2(1.0f));
+    const glm::vec2 uvShare = glm::min(static_cast<float>(border) / pictureSize, glm::vec2(0.5f));
+    glm::vec2 share(0.5f);
+    for (int axis = 0; axis < 2; ++axis)
+        if (drawn[axis] > 0.0f) share[axis] = std::min(borderPixels[axis] / drawn[axis], 0.5f);
+    const float lines[2][4] = {{0.0f, share.x, 1.0f - share.x, 1.0f}, {0.0f, share.y, 1.0f - share.y, 1.0f}};
+    const float uvLines[2][4] = {{0.0f, uvShare.x, 1.0f - uvShare.x, 1.0f},
+                                 {0.0f, uvShare.y, 1.0f - uvShare.y, 1.0f}};
+    // The stretched middle starts half a texel in, so that filtering never pulls the rim into it.
+    const glm::vec2 halfTexel = 0.5f / pictureSize;
+    const float middleLines[2][2] = {{uvShare.x + halfTexel.x, 1.0f - uvShare.x - halfTexel.x},
+                                     {uvShare.y + halfTexel.y, 1.0f - uvShare.y - halfTexel.y}};
+    for (int row = 0; row < 3; ++row) {
+        if (lines[1][row] >= lines[1][row + 1]) continue;
+        for (int column = 0; column < 3; ++column) {
+            if (lines[0][column] >= lines[0][column + 1]) continue;
+            GlUiBatch::Quad piece = whole;
+            piece.local0 = {lines[0][column], lines[1][row]};
+            piece.local1 = {lines[0][column + 1], lines[1][row + 1]};
+            piece.corner0 = placement.origin + placement.extent * piece.local0;
+            piece.corner1 = placement.origin + placement.extent * piece.local1;
+            glm::vec2 uvFrom(uvLines[0][column], uvLines[1][row]);
+            glm::vec2 uvTo(uvLines[0][column + 1], uvLines[1][row + 1]);
+            if (column == 1) std::tie(uvFrom.x, uvTo.x) = std::pair(middleLines[0][0], middleLines[0][1]);
+            if (row == 1) std::tie(uvFrom.y, uvTo.y) = std::pair(middleLines[1][0], middleLines[1][1]);
+            piece.uv0 = glm::mix(whole.uv0, whole.uv1, uvFrom);
+            piece.uv1 = glm::mix(whole.uv0, whole.uv1, uvTo);
+            batch_.add(texture.id(), piece);
+        }
+    }
 }
 
 void GlUiPass::warmUp(const PictureRegistry* pictures) {

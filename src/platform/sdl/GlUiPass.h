@@ -20,7 +20,8 @@ class Scene;
 
 // Draws every canvas over the screen in the UI's draw order: images (colour or picture, partly
 // filled), labels and texts. A button or toggle tints the image on its own object while pressed or
-// not interactable.
+// not interactable. Pictures with a border (rounded panels and buttons) are stretched in nine pieces so
+// their corners keep their shape.
 class GlUiPass {
 public:
     static constexpr glm::vec4 PressedTint{0.78f, 0.78f, 0.78f, 1.0f};
@@ -42,6 +43,9 @@ private:
                     const PictureRegistry* pictures);
     void drawImage(const Image& image, const UiLayout::Placement& placement, const glm::vec4& tint,
                    const PictureRegistry* pictures);
+    // A picture with a border in nine pieces: corners kept, edges stretched along, the middle both ways.
+    void addSliced(const GlTexture& texture, int border, const UiLayout::Placement& placement,
+                   const GlUiBatch::Quad& whole);
 
     GlUiBatch batch_;
     GlTexture white_;

@@ -17,6 +17,21 @@ namespace engine {
 
 namespace {
 constexpr float Opaque = 0.999f;
+
+// Whether a sphere lies wholly outside one of the six planes that bound what the view shows.
+bool outsideView(const glm::mat4& viewProjection, const glm::vec3& centre, float radius) {
+    const glm::vec4 c(centre, 1.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {1.0f, -1.0f}) {
+            // The rows of the matrix give the plane: w + side × (x, y or z) = 0.
+            glm::vec4 plane;
+            for (int column = 0; column < 4; ++column)
+                plane[column] = viewProjection[column][3] + side * viewProjection[column][axis];
+            const float length = glm::length(glm::vec3(plane));
+            if (length > 0.0f && glm::dot(plane, c) < -radius * length) return true;
+        }
+    return false;
+}
 }  // namespace
 
 GlWorldPass::GlWorldPass(GlApi api)
@@ -63,6 +78,16 @@ void GlWorldPass::setGrading(const PostProcessProfile& grading) {
     glUniform3fv(offset_, 1, glm::value_ptr(offset));
 }
 
+void GlWorldPass::dropUnseen(std::vector<Item>& items, const glm::mat4& viewProjection) {
+    std::erase_if(items, [&](const Item& item) {
+        const glm::vec3 centre(item.model * glm::vec4(item.mesh->boundsCentre(), 1.0f));
+        const float scale =
+            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                      glm::length(glm::vec3(item.model[2]))});
+        return outsideView(viewProjection, centre, item.mesh->boundsRadius() * scale);
+    });
+}
+
 void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm::vec2 screen,
                        const PostProcessProfile& grading) {
     const glm::vec3 background = camera ? glm::vec3(camera->background) : glm::vec3(0.0f);
@@ -75,6 +100,8 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
     if (camera) {
         const glm::mat4 view = camera->viewMatrix();
         const glm::mat4 viewProjection = camera->projectionMatrix(screen) * view;
+        dropUnseen(opaque_, viewProjection);
+        dropUnseen(seeThrough_, viewProjection);
         program_.use();
         glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
         setLight(light, camera->object().rotation() * glm::vec3(0.0f, 0.0f, 1.0f));

@@ -19,7 +19,8 @@ class DirectionalLight;
 class ModelRegistry;
 
 // Draws the 3D world as a camera sees it: opaque meshes first from near to far, then see-through
-// ones from far to near, lit by one directional light and ambient light.
+// ones from far to near, lit by one directional light and ambient light. Meshes wholly outside the
+// camera's view are left out.
 class GlWorldPass {
 public:
     // Specular highlight strength of every mesh.
@@ -52,10 +53,11 @@ private:
     void drawItem(const Item& item);
     // toEye: the way back to the camera (its backward axis).
     void setLight(const DirectionalLight* light, const glm::vec3& toEye);
+    void setGrading(const PostProcessProfile& grading);
+    // Moves the items the view cannot see out of the list.
+    static void dropUnseen(std::vector<Item>& items, const glm::mat4& viewProjection);
 
     GlProgram program_;
-    void setGrading(const PostProcessProfile& grading);
-
     GLint viewProjection_, model_, normalMatrix_, color_, emissive_, toLight_, halfway_, lightColor_,
         ambient_, specular_, grade_, offset_;
     GlMeshCache meshes_;

@@ -1,9 +1,11 @@
 #include "platform/sdl/WindowRunner.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/AudioBackend.h"
@@ -53,6 +55,8 @@ std::optional<std::string> WindowRunner::open() {
     window_ = SdlWindow::open(settings, &error);
     if (!window_) return error;
     Log::line("window: " + window_->describe());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    offscreen_ = driver && std::string_view(driver) == "offscreen";
     try {
         const bool software = window_->isSoftware();
         GlRenderer::Settings drawing;
@@ -136,6 +140,9 @@ bool WindowRunner::frame(Scene& scene, float delta) {
     scene.frame(delta);
     if (options_.audio) options_.audio->update(scene.deltaTime());
     window_->swap();
+    // An off-screen surface's swap neither presents nor waits, so nothing holds the game to the drawing:
+    // the driver would queue frame after frame of commands and vertex stores, hundreds of megabytes.
+    if (offscreen_) glFinish();
     ++framesRun_;
     return true;
 }

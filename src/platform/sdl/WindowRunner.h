@@ -83,6 +83,7 @@ private:
     glm::ivec2 drawable_{0};
     bool closed_ = false;
     bool inBackground_ = false;
+    bool offscreen_ = false;  // SDL's off-screen driver: a swap does not wait for the frame
     int vSyncApplied_ = -1;
     int refreshRate_ = 0;
     int sleepTimeoutApplied_ = 0;

@@ -145,6 +145,38 @@ TEST_P(GlRendererTest, AReplacedModelShowsAtOnceAndAMissingOneIsSkipped) {
     EXPECT_EQ(runner().renderer().lastFrame().meshes, 0);
 }
 
+struct ViewCase {
+    std::string name;
+    glm::vec3 position;
+    glm::vec3 scale;
+    bool drawn;
+};
+
+TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingIntoItAreNot) {
+    // The camera at z = 5 looks down -z.
+    const std::vector<ViewCase> cases{
+        {"inFront", {0, 0, 0}, glm::vec3(1), true},
+        {"behindTheCamera", {0, 0, 12}, glm::vec3(1), false},
+        {"farToTheSide", {40, 0, 0}, glm::vec3(1), false},
+        {"centreOutsideButReachingIn", {40, 0, 0}, {82, 1, 1}, true},
+        {"beyondTheFarPlane", {0, 0, -5000}, glm::vec3(1), false},
+    };
+    SceneObject& eye = scene().CreateObject("Eye");
+    eye.localPosition = {0, 0, 5};
+    eye.AddComponent<Camera>().background = {0, 0, 0, 1};
+    SceneObject& thing = scene().CreateObject("Thing");
+    thing.AddComponent<MeshRenderer>().color = {1, 0, 0, 1};
+    for (const ViewCase& c : cases) {
+        thing.localPosition = c.position;
+        thing.localScale = c.scale;
+        const PixelBuffer frame = draw();
+        EXPECT_EQ(runner().renderer().lastFrame().meshes, c.drawn ? 1 : 0) << c.name;
+        if (c.drawn) {
+            EXPECT_TRUE(colorNear(frame.at(screen() * 0.5f), glm::vec3(1, 0, 0), 1)) << c.name;
+        }
+    }
+}
+
 TEST_P(GlRendererTest, MultisamplingSmoothsEdgesAndChangesNothingElse) {
     demo_ = DemoScene::build(scene());
     const PixelBuffer plain = draw();

@@ -9,6 +9,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Picture.h"
 #include "platform/Text.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/GlyphCache.h"
@@ -115,6 +116,61 @@ TEST_P(GlUiPassTest, PicturesAreTintedAndAMissingOneDrawsItsColourWithOneLogLine
         << "the circle's corner is clear";
     EXPECT_TRUE(colorNear(frame.at(rectOf(missing).center()), {0.0f, 0.0f, 1.0f}, 0));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "renderer: no picture named 'noSuchPicture'"), 1);
+}
+
+// A picture whose border is red and middle green, so the pixels show which piece drew them.
+Picture framedPicture(int side, int border) {
+    Picture picture = Picture::generate(side, side, [side, border](glm::vec2 p, float) {
+        const float edge = (1.0f - std::max(std::abs(p.x), std::abs(p.y))) * static_cast<float>(side) / 2.0f;
+        return edge < static_cast<float>(border) ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+    });
+    picture.setBorder(border);
+    return picture;
+}
+
+bool isRed(glm::u8vec4 p) {
+    return p.r > 200 && p.g < 60 && p.b < 60;
+}
+bool isGreen(glm::u8vec4 p) {
+    return p.g > 200 && p.r < 60 && p.b < 60;
+}
+
+TEST_P(GlUiPassTest, BorderedPicturesKeepTheirBorderAtAnySizeAndStillFill) {
+    // 8 picture pixels of border are 8 canvas units: 4 screen pixels at this window's half scale.
+    ASSERT_TRUE(runner().pictures().add("framedTest", framedPicture(32, 8)));
+    SceneObject& layer = board();
+    auto& wide = image(layer, {540, 1400}, {800, 200}, glm::vec4(1.0f));
+    auto& tall = image(layer, {540, 700}, {100, 600}, glm::vec4(1.0f));
+    auto& tiny = image(layer, {900, 300}, {8, 8}, glm::vec4(1.0f));
+    for (Image* framed : {&wide, &tall, &tiny}) framed->picture = "framedTest";
+    const PixelBuffer frame = draw();
+    save(frame);
+    for (const Image* framed : {&wide, &tall}) {
+        const Rect rect = rectOf(*framed);
+        const glm::vec2 mid = rect.center();
+        SCOPED_TRACE(rect.size().x);
+        EXPECT_TRUE(isRed(frame.at(rect.min + 1.5f)));
+        EXPECT_TRUE(isRed(frame.at(glm::vec2(rect.min.x + 2.0f, mid.y)))) << "left edge";
+        EXPECT_TRUE(isRed(frame.at(glm::vec2(mid.x, rect.max.y - 2.0f)))) << "top edge";
+        EXPECT_TRUE(isGreen(frame.at(glm::vec2(rect.min.x + 7.0f, mid.y)))) << "the border stretched";
+        EXPECT_TRUE(isGreen(frame.at(glm::vec2(mid.x, rect.min.y + 7.0f)))) << "the border stretched";
+        EXPECT_TRUE(isGreen(frame.at(mid)));
+    }
+    // Too small for two borders: the border is all there is.
+    EXPECT_DOUBLE_EQ(shareOf(frame, rectOf(tiny), [](glm::u8vec4 p) { return p.r > 100 && p.g < 60; }), 1.0);
+
+    // A fill cuts across the pieces as it cuts a plain picture.
+    wide.fillMethod = Image::FillMethod::Horizontal;
+    wide.fillAmount = 0.25f;
+    const PixelBuffer filled = draw();
+    const Rect rect = rectOf(wide);
+    const float quarter = rect.min.x + rect.size().x * 0.25f;
+    EXPECT_NEAR(
+        shareOf(filled, {rect.min, {quarter, rect.max.y}}, [](glm::u8vec4 p) { return p.r + p.g > 200; }),
+        1.0, 0.02);
+    EXPECT_EQ(shareOf(filled, {{quarter + 1.0f, rect.min.y}, rect.max},
+                      [](glm::u8vec4 p) { return p.r + p.g > 0; }),
+              0.0);
 }
 
 struct TintCase {
@@ -228,6 +284,27 @@ TEST_P(GlUiPassTest, LabelsDrawTheirRunsInTheirColoursAndSizes) {
     const PixelBuffer faded = draw();
     EXPECT_EQ(inked(faded, left), 0.0);
     EXPECT_EQ(runner().renderer().ui().text()->glyphs().renders(), rendered);
+}
+
+TEST_P(GlUiPassTest, LightTextCastsAShadowUnderItsFace) {
+    ASSERT_TRUE(runner().renderer().hasText()) << "the DejaVu Sans font is missing";
+    SceneObject& layer = canvas();
+    image(layer, {540, 960}, {1080, 1920}, {0.5f, 0.5f, 0.5f, 1.0f});
+    SceneObject& object = scene().CreateObject("Label", &layer);
+    auto& layout = object.AddComponent<RectTransform>();
+    layout.place(glm::vec2(0.0f), {540, 960}, {900, 200});
+    layout.pivot = glm::vec2(0.5f);
+    auto& label = object.AddComponent<Label>();
+    label.text = "Holdfast";
+    label.fontSize = 90.0f;
+    const PixelBuffer frame = draw();
+    save(frame);
+    const Rect rect = rectOf(label);
+    // Over grey, white letters alone only ever lighten it: darker pixels are the shadow, and the
+    // whitest ones show the face drawn over it.
+    EXPECT_GT(shareOf(frame, rect, [](glm::u8vec4 p) { return p.r < 110; }), 0.002) << "no shadow";
+    EXPECT_GT(shareOf(frame, rect, [](glm::u8vec4 p) { return p.r == 255; }), 0.01)
+        << "the shadow covers the face";
 }
 
 TEST_P(GlUiPassTest, TextCachesStayBounded) {

@@ -69,9 +69,10 @@ TEST_P(BuiltInPicturesTest, IsARecognisableShapeOnClearGround) {
 
 INSTANTIATE_TEST_SUITE_P(Icons, BuiltInPicturesTest,
                          testing::Values(IconCase{"circle", 0.72, 0.76},  // pi/4 of the square
-                                         IconCase{"roundedRect", 0.88, 0.96}, IconCase{"coin", 0.72, 0.76},
-                                         IconCase{"star", 0.2, 0.45}, IconCase{"shield", 0.45, 0.75},
-                                         IconCase{"lock", 0.3, 0.6}, IconCase{"finger", 0.3, 0.6}),
+                                         IconCase{"roundedRect", 0.88, 0.96}, IconCase{"button", 0.86, 0.95},
+                                         IconCase{"coin", 0.72, 0.76}, IconCase{"star", 0.2, 0.45},
+                                         IconCase{"shield", 0.45, 0.75}, IconCase{"lock", 0.3, 0.6},
+                                         IconCase{"finger", 0.3, 0.6}),
                          [](const testing::TestParamInfo<IconCase>& info) { return info.param.name; });
 
 TEST(PictureRegistryTest, RegistersReplacesAndRefusesEmptyPictures) {

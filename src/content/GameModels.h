@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/ModelRegistry.h"
+
+namespace holdfast {
+
+// The models the game builds in code and content names (shape="Model" model="..."): the hazard's
+// sickle blade and the board the blocks stand on, white and grey so that each world's colour tints
+// them.
+class GameModels {
+public:
+    static constexpr const char* Sickle = "sickle";
+    static constexpr const char* Board = "board";
+    static constexpr int BoardLanes = 7;
+
+    // Registers every model (replacing earlier ones of the same names).
+    static void addTo(engine::ModelRegistry& models);
+
+    // The sickle's blade as loose triangles with their corners' normals, in the blade's own space:
+    // a crescent in the y-z plane around the pivot, its spine at the outside of the curve, thinning
+    // in x to its edge on the inside. It fits in a 44-unit box around the pivot, like the collider.
+    struct Triangles {
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec3> normals;
+    };
+    static Triangles sickleBlade();
+
+    // The board in unit size (scaled by content to the track): seven lanes side by side, every other
+    // one a shade darker, laid edge to edge so no lane is drawn over another, on a darker rim that
+    // shows round its edge.
+    static std::vector<engine::ModelRegistry::Part> board();
+};
+
+}  // namespace holdfast

@@ -1,0 +1,41 @@
+#include "content/GameModels.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/common.hpp>
+
+#include "content/ContentData.h"
+#include "platform/ModelRegistry.h"
+#include "platform/Resources.h"
+
+namespace {
+using namespace holdfast;
+
+// The finger meets the hazard where its collider is, so the blade must show no more than that: a
+// blade reaching past the collider looks like a hit the game does not count.
+TEST(GameModelsTest, TheSickleIsRegisteredAndDrawnWithinTheHazardsCollider) {
+    engine::ModelRegistry models;
+    GameModels::addTo(models);
+    ASSERT_TRUE(models.contains(GameModels::Sickle));
+
+    const engine::Resources assets(HOLDFAST_ASSET_DIR);
+    const HazardShape& hazard = ContentData::load(assets).playfield.hazard;
+    ASSERT_EQ(hazard.edge.model, GameModels::Sickle);
+    const GameModels::Triangles blade = GameModels::sickleBlade();
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const glm::vec3& corner : blade.positions) {
+        const glm::vec3 placed = hazard.pivot + hazard.edge.position + corner * hazard.edge.scale;
+        low = glm::min(low, placed);
+        high = glm::max(high, placed);
+    }
+    const glm::vec3 colliderLow = hazard.colliderCenter - hazard.colliderSize * 0.5f;
+    const glm::vec3 colliderHigh = hazard.colliderCenter + hazard.colliderSize * 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(low[axis], colliderLow[axis]) << "axis " << axis;
+        EXPECT_LE(high[axis], colliderHigh[axis]) << "axis " << axis;
+        // And it fills most of it, so a sweep that hits is seen to.
+        EXPECT_GT(high[axis] - low[axis], hazard.colliderSize[axis] * 0.75f) << "axis " << axis;
+    }
+}
+
+}  // namespace
