@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AutoplayReport.h"
+#include "app/HeadlessRunner.h"
+#include "app/ScriptParser.h"
 #include "app/WindowSession.h"
 
 #if HOLDFAST_WINDOW
@@ -18,6 +21,34 @@ bool isSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
 }
+
+#if HOLDFAST_WINDOW
+// A script counts in game seconds: each drawn frame is one fixed step of game time, run as fast as
+// the machine draws, so that the same script holds headless and in a window. A recording is mixed in
+// real time, so with one the frames follow the wall clock instead.
+engine::WindowOptions windowOptions(const LaunchOptions& options, engine::AudioBackend* audio) {
+    engine::WindowOptions window;
+    window.dataFolder = options.dataDir;
+    window.systemLanguage = options.systemLanguage;
+    window.screenshot = options.screenshot;
+    window.frames = options.frames;
+    window.fontFolders = {options.assets / "fonts"};
+    window.audio = audio;
+    if (options.script && !options.recordAudio) {
+        window.fixedDelta = HeadlessRunner::FrameDelta;
+        window.pace = false;
+    }
+    return window;
+}
+
+engine::WindowHooks hooks(WindowSession& session) {
+    engine::WindowHooks hooks;
+    if (session.scripted())
+        hooks.pointer = [&session](engine::Input& input) { session.samplePointer(input); };
+    hooks.beforeFrame = [&session](engine::Scene&) { return session.beforeFrame(); };
+    return hooks;
+}
+#endif
 }  // namespace
 
 bool WindowMode::displayAvailable() {
@@ -26,7 +57,15 @@ bool WindowMode::displayAvailable() {
 
 std::optional<int> WindowMode::run(const LaunchOptions& options) {
 #if HOLDFAST_WINDOW
-    WindowSession session(options);
+    std::optional<ScriptParser::Result> parsed;
+    if (options.script) {
+        parsed = ScriptParser::load(*options.script);
+        if (!parsed->ok()) {
+            for (const std::string& error : parsed->errors) std::cerr << error << '\n';
+            return 1;
+        }
+    }
+    WindowSession session(options, parsed ? &parsed->script : nullptr);
     if (const auto problem = session.open()) {
         std::cerr << "holdfast: " << *problem << '\n';
         return 1;
@@ -41,21 +80,19 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
     }
     session.preload(*audio.backend);
 
-    engine::WindowOptions window;
-    window.dataFolder = options.dataDir;
-    window.systemLanguage = options.systemLanguage;
-    window.screenshot = options.screenshot;
-    window.frames = options.frames;
-    window.fontFolders = {options.assets / "fonts"};
-    window.audio = audio.backend.get();
-    engine::WindowHooks hooks;
-    hooks.beforeFrame = [&session](engine::Scene&) {
-        session.beforeFrame();
-        return true;
-    };
-    return engine::runWindowed(
-        window, [&session](engine::Scene& scene, engine::Services& services) { session.build(scene, services); },
-        hooks);
+    const int code = engine::runWindowed(
+        windowOptions(options, audio.backend.get()),
+        [&session](engine::Scene& scene, engine::Services& services) { session.build(scene, services); },
+        hooks(session));
+    if (const AutoplayReport* report = session.autoplayReport()) {
+        std::cout << report->text();
+        if (options.report && !report->write(*options.report)) return 1;
+    }
+    if (const auto failure = session.scriptFailure()) {
+        std::cerr << *failure << '\n';
+        return 1;
+    }
+    return code;
 #else
     (void)options;
     return std::nullopt;

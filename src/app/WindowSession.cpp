@@ -1,5 +1,12 @@
 #include "app/WindowSession.h"
 
+#include <iostream>
+#include <system_error>
+
+#include "app/Autoplay.h"
+#include "app/HeadlessRunner.h"
+#include "app/ScreenLayout.h"
+#include "app/Script.h"
 #include "audio/Sound.h"
 #include "content/GameScene.h"
 #include "platform/Application.h"
@@ -8,6 +15,8 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/UiLookup.h"
+#include "platform/headless/EmptyScreenPoint.h"
 
 #if HOLDFAST_WINDOW
 #include "platform/sdl/AudioBackendFactory.h"
@@ -15,7 +24,8 @@
 
 namespace holdfast {
 
-WindowSession::WindowSession(const LaunchOptions& options) : options_(options), resources_(options.assets) {
+WindowSession::WindowSession(const LaunchOptions& options, const Script* script)
+    : options_(options), script_(script), resources_(options.assets) {
     automation_.ads.set(options_.ads);
     events_.setKeeping(false);
 }
@@ -23,6 +33,12 @@ WindowSession::WindowSession(const LaunchOptions& options) : options_(options), 
 WindowSession::~WindowSession() = default;
 
 std::optional<std::string> WindowSession::open() {
+    if (options_.dataDir) {
+        std::error_code error;
+        std::filesystem::create_directories(*options_.dataDir, error);
+        if (!std::filesystem::is_directory(*options_.dataDir, error))
+            return "cannot use the data folder '" + options_.dataDir->string() + "'";
+    }
     if (options_.events) {
         if (!events_.open(options_.events->string()))
             return "cannot write the event log '" + options_.events->string() + "'";
@@ -45,21 +61,66 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     services.events = &events_;
     services.resources = &resources_;
     services.automation = &automation_;
+    useGameTimeClock(scene, services);
     engine::Application& application = *services.application;
     application.setVersion(HOLDFAST_VERSION);
     application.setEventLog(&events_);
     preferences_ = std::make_unique<engine::Preferences>(application.dataFolder() / "prefs.json", &events_);
     services.preferences = preferences_.get();
-    advertising_ = std::make_unique<engine::LocalAdvertisingClient>([&scene] { return scene.time(); }, &events_,
-                                                                    &automation_.ads);
+    advertising_ = std::make_unique<engine::LocalAdvertisingClient>([&scene] { return scene.time(); },
+                                                                    &events_, &automation_.ads);
     services.advertising = advertising_.get();
     gameServices_ = std::make_unique<engine::GameServicesLocalClient>(application.dataFolder());
     services.gameServices = gameServices_.get();
+    registerEngineTargets(scene);
+    automation_.snapshot.add(ScreenLayout::Section, [&scene] { return ScreenLayout::of(scene); });
     GameScene::build(scene);
+    if (script_) runner_.emplace(*script_, scene, pointer_);
 }
 
-void WindowSession::beforeFrame() {
+// A script reads the device clock in game time, as headless, so that its expectations hold however
+// fast the machine draws; so does a window started at a set time.
+void WindowSession::useGameTimeClock(engine::Scene& scene, engine::Services& services) {
+    if (!script_ && !options_.now) return;
+    gameTimeClock_.emplace(options_.now.value_or(HeadlessRunner::defaultStart()),
+                           [&scene] { return scene.time(); });
+    services.clock = &*gameTimeClock_;
+}
+
+void WindowSession::registerEngineTargets(engine::Scene& scene) {
+    automation_.targets.add("nothing", [&scene] { return engine::EmptyScreenPoint::find(scene); });
+    automation_.targets.addSource([&scene](std::string_view name) {
+        if (!engine::UiLookup::find(scene, name)) return engine::TargetPoint{};
+        return engine::TargetPoint{true, engine::UiLookup::screenPointOf(scene, name)};
+    });
+}
+
+bool WindowSession::beforeFrame() {
     if (advertising_) advertising_->update();
+    if (options_.autoplay && scene_) {
+        if (!bot_) {
+            bot_ = std::make_unique<Autoplay>(*scene_, pointer_, Autoplay::seedFor(options_.seed));
+            bot_->onRunFinished = [this](const Autoplay::FinishedRun& run) {
+                std::cout << AutoplayReport::runLine(bot_->report().runs(), run.world, run.score, run.coins,
+                                                     run.seconds, run.retried);
+            };
+        }
+        if (options_.runs && bot_->report().runs() >= *options_.runs) return false;
+        bot_->beforeFrame();
+    }
+    return !runner_ || runner_->nextFrame();
+}
+
+const AutoplayReport* WindowSession::autoplayReport() const {
+    return bot_ ? &bot_->report() : nullptr;
+}
+
+void WindowSession::samplePointer(engine::Input& input) {
+    pointer_.sampleInto(input);
+}
+
+std::optional<std::string> WindowSession::scriptFailure() const {
+    return runner_ ? runner_->failure() : std::nullopt;
 }
 
 }  // namespace holdfast

@@ -2,52 +2,80 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/LaunchOptions.h"
 #include "app/LogRouting.h"
+#include "app/ScriptRunner.h"
 #include "platform/Automation.h"
+#include "platform/Clock.h"
 #include "platform/EventLog.h"
 #include "platform/GameServicesClient.h"
 #include "platform/LocalAdvertisingClient.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
+#include "platform/headless/ScriptedPointer.h"
 
 namespace engine {
 class AudioBackend;
+class Input;
 class Scene;
 struct Services;
 }  // namespace engine
 
 namespace holdfast {
 
+class Autoplay;
+class AutoplayReport;
+struct Script;
+
 // What the game owns in a window beside what the window backend supplies (clock, input, screen,
-// audio device): the event log, the assets, the preferences and the local advertising client.
+// audio device): the event log, the assets, the preferences, the local advertising client and, in an
+// automation run, the script with its pointer and a device clock that follows game time.
 class WindowSession {
 public:
-    explicit WindowSession(const LaunchOptions& options);
+    // The script, when given, must outlive the session; it drives the pointer from the first frame.
+    WindowSession(const LaunchOptions& options, const Script* script = nullptr);
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
     ~WindowSession();
 
-    // Opens the event log if one was asked for; why not, when it cannot be written.
+    // Makes the data folder and opens the event log if they were asked for; why not, when it cannot.
     std::optional<std::string> open();
     // Decodes every clip once and hands them to the mixer before the scene asks for any.
     void preload(engine::AudioBackend& audio);
     // Fills in the services the window backend left to the game and builds the game scene.
     void build(engine::Scene& scene, engine::Services& services);
-    // Once a frame, before the scene's frame.
-    void beforeFrame();
+    // Once a frame, before the scene's frame; false once the script is over or a line failed.
+    bool beforeFrame();
+    // Input stage of an automation run: the scripted pointer instead of mouse and fingers.
+    void samplePointer(engine::Input& input);
+
+    // The pointer is automation's (a script, or the bot with --autoplay), not the mouse's.
+    bool scripted() const { return script_ != nullptr || options_.autoplay; }
+    // What the bot did, with --autoplay once it has begun.
+    const AutoplayReport* autoplayReport() const;
+    // "file:line: reason" of the script line that failed.
+    std::optional<std::string> scriptFailure() const;
 
 private:
+    void registerEngineTargets(engine::Scene& scene);
+    void useGameTimeClock(engine::Scene& scene, engine::Services& services);
+
     const LaunchOptions& options_;
+    const Script* script_;
     engine::Scene* scene_ = nullptr;
     engine::EventLog events_;
     std::optional<LogRouting> logRouting_;
     engine::Resources resources_;
     engine::Automation automation_;
+    engine::ScriptedPointer pointer_;
+    std::optional<engine::Clock> gameTimeClock_;  // automation and --now: the clock starts where asked
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<engine::LocalAdvertisingClient> advertising_;
     std::unique_ptr<engine::GameServicesClient> gameServices_;  // its store lives in the data folder
+    std::optional<ScriptRunner> runner_;
+    std::unique_ptr<Autoplay> bot_;  // made on the first frame, once the profile is loaded
 };
 
 }  // namespace holdfast

@@ -1,0 +1,39 @@
+#include "app/ScreenLayout.h"
+
+#include <cmath>
+
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/UiLayout.h"
+
+namespace holdfast {
+
+namespace {
+
+// Hundredths of a pixel are plenty, and keep the dump readable.
+double rounded(float pixels) {
+    return std::round(static_cast<double>(pixels) * 100.0) / 100.0;
+}
+
+}  // namespace
+
+nlohmann::json ScreenLayout::of(const engine::Scene& scene) {
+    const engine::Input* input = scene.services().input;
+    const glm::vec2 size = input ? input->screenSize() : glm::vec2(0.0f);
+    nlohmann::json rects = nlohmann::json::object();
+    engine::UiLayout::visitInDrawOrder(
+        scene, false, [&](engine::SceneObject& object, const engine::UiLayout::Placement& placement) {
+            if (object.name.empty() || rects.contains(object.name) ||
+                !object.GetComponent<engine::RectTransform>())
+                return;
+            const engine::Rect rect = placement.rect();
+            rects[object.name] = {rounded(rect.min.x), rounded(rect.min.y), rounded(rect.max.x),
+                                  rounded(rect.max.y)};
+        });
+    return {{"size", {rounded(size.x), rounded(size.y)}}, {"rects", std::move(rects)}};
+}
+
+}  // namespace holdfast

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Scene;
+}
+
+namespace holdfast {
+
+// Where the interface is drawn, for checks of a window's pictures: the snapshot section "screen" holds
+// "size" ([width, height] in pixels) and "rects": every named UI object shown now (active in the
+// hierarchy; the first of a name in draw order) → [left, bottom, right, top] in screen pixels from the
+// bottom left.
+class ScreenLayout {
+public:
+    static constexpr const char* Section = "screen";
+
+    static nlohmann::json of(const engine::Scene& scene);
+};
+
+}  // namespace holdfast

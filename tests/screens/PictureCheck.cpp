@@ -1,0 +1,132 @@
+#include "PictureCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/ColorCode.h"
+#include "platform/Rect.h"
+
+namespace screencheck {
+
+namespace {
+
+std::uint32_t rgbKey(glm::u8vec4 pixel) {
+    return static_cast<std::uint32_t>(pixel.r) << 16 | static_cast<std::uint32_t>(pixel.g) << 8 | pixel.b;
+}
+
+bool near(glm::u8vec4 pixel, glm::ivec3 colour) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(static_cast<int>(pixel[i]) - colour[i]) > PictureCheck::ColourTolerance) return false;
+    return true;
+}
+
+std::optional<glm::ivec3> colourOf(const nlohmann::json& entry) {
+    if (!entry.contains("color") || !entry["color"].is_string()) return std::nullopt;
+    const auto parsed = engine::ColorCode::parse(entry["color"].get<std::string>());
+    if (!parsed) return std::nullopt;
+    return glm::ivec3(glm::round(glm::vec3(*parsed) * 255.0f));
+}
+
+std::optional<engine::Rect> rectOf(const nlohmann::json& snapshot, const std::string& name) {
+    const nlohmann::json* rects = nullptr;
+    if (snapshot.contains("screen") && snapshot["screen"].contains("rects"))
+        rects = &snapshot["screen"]["rects"];
+    if (!rects || !rects->contains(name)) return std::nullopt;
+    const nlohmann::json& r = (*rects)[name];
+    if (!r.is_array() || r.size() != 4 ||
+        !std::all_of(r.begin(), r.end(), [](auto& v) { return v.is_number(); }))
+        return std::nullopt;
+    return engine::Rect{{r[0].get<float>(), r[1].get<float>()}, {r[2].get<float>(), r[3].get<float>()}};
+}
+
+engine::Rect inset(const engine::Rect& rect, double share) {
+    const glm::vec2 margin = rect.size() * static_cast<float>(share);
+    return {rect.min + margin, rect.max - margin};
+}
+
+engine::Rect clipped(const engine::Rect& rect, const engine::PixelBuffer& picture) {
+    const glm::vec2 limit(static_cast<float>(picture.width()), static_cast<float>(picture.height()));
+    return {glm::clamp(rect.min, glm::vec2(0.0f), limit), glm::clamp(rect.max, glm::vec2(0.0f), limit)};
+}
+
+// Share of the pixels of the rectangle near the colour; none when the rectangle holds no pixel.
+std::optional<double> shareNear(const engine::PixelBuffer& picture, const engine::Rect& rect,
+                                glm::ivec3 colour) {
+    const auto x0 = static_cast<int>(std::ceil(rect.min.x)), x1 = static_cast<int>(std::floor(rect.max.x));
+    const auto y0 = static_cast<int>(std::ceil(rect.min.y)), y1 = static_cast<int>(std::floor(rect.max.y));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    long hits = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) hits += near(picture.at(x, y), colour);
+    return static_cast<double>(hits) / (static_cast<double>(x1 - x0) * (y1 - y0));
+}
+
+std::string percent(double share) {
+    return std::to_string(static_cast<int>(std::round(share * 100.0))) + " %";
+}
+
+}  // namespace
+
+std::vector<std::string> PictureCheck::wholePicture(const engine::PixelBuffer& picture) {
+    if (picture.empty()) return {"the picture is empty or unreadable"};
+    std::unordered_map<std::uint32_t, long> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ++counts[rgbKey(picture.at(x, y))];
+    long dominant = 0;
+    for (const auto& [colour, count] : counts) dominant = std::max(dominant, count);
+    const double dominantShare =
+        static_cast<double>(dominant) / (static_cast<double>(picture.width()) * picture.height());
+    std::vector<std::string> complaints;
+    if (counts.size() < static_cast<std::size_t>(MinDistinctColours))
+        complaints.push_back("only " + std::to_string(counts.size()) + " distinct colours");
+    if (dominantShare > MaxDominantShare) complaints.push_back("one colour covers " + percent(dominantShare));
+    return complaints;
+}
+
+std::vector<std::string> PictureCheck::widget(const engine::PixelBuffer& picture,
+                                              const nlohmann::json& snapshot, const std::string& name) {
+    if (!snapshot.contains("ui") || !snapshot["ui"].contains(name)) return {name + ": not in the interface"};
+    const nlohmann::json& entry = snapshot["ui"][name];
+    if (!entry.value("active", false)) return {name + ": not shown"};
+    const auto rect = rectOf(snapshot, name);
+    if (!rect) return {name + ": no rectangle on screen in the snapshot"};
+    const auto colour = colourOf(entry);
+    if (!colour) return {name + ": no colour to look for"};
+
+    const bool isPicture = entry.contains("fill");
+    const double fill = isPicture ? entry["fill"].get<double>() : 1.0;
+    if (fill <= 0.0) return {name + ": nothing of it is filled, so nothing can be seen"};
+    const double wanted = isPicture ? MinImageShare * fill : MinTextShare;
+    const auto share =
+        shareNear(picture, clipped(isPicture ? inset(*rect, InsetShare) : *rect, picture), *colour);
+    if (!share) return {name + ": off screen"};
+    if (*share < wanted)
+        return {name + ": " + entry["color"].get<std::string>() + " covers " + percent(*share) +
+                " of its rectangle, expected at least " + percent(wanted)};
+    return {};
+}
+
+std::vector<std::string> PictureCheck::check(const engine::PixelBuffer& picture,
+                                             const nlohmann::json& snapshot,
+                                             const std::vector<std::string>& names) {
+    std::vector<std::string> complaints = wholePicture(picture);
+    if (picture.empty()) return complaints;
+    const auto size =
+        snapshot.contains("screen") ? snapshot["screen"].value("size", nlohmann::json()) : nlohmann::json();
+    if (size != nlohmann::json::array({picture.width(), picture.height()}))
+        complaints.push_back("the picture is " + std::to_string(picture.width()) + "x" +
+                             std::to_string(picture.height()) + " but the snapshot's screen is " +
+                             size.dump());
+    for (const std::string& name : names)
+        for (std::string& complaint : widget(picture, snapshot, name))
+            complaints.push_back(std::move(complaint));
+    return complaints;
+}
+
+}  // namespace screencheck

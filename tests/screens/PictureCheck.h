@@ -1,0 +1,40 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/PixelBuffer.h"
+
+namespace screencheck {
+
+// Whether a screenshot of the game shows what its snapshot says is on screen. It looks for faults a
+// person would see at a glance (nothing drawn, one flat colour, the interface missing, misplaced,
+// flipped or in the wrong colours), never for exact pixels, so the look may change freely.
+class PictureCheck {
+public:
+    // A picture of the game holds at least this many distinct colours ...
+    static constexpr int MinDistinctColours = 64;
+    // ... and no colour covers more than this share of it.
+    static constexpr double MaxDominantShare = 0.9;
+    // A pixel "is" a colour when no channel is further from it than this (blending, dithering, grading).
+    static constexpr int ColourTolerance = 40;
+    // Of a picture's rectangle, inset by InsetShare on each side to step over rounded corners and borders,
+    // at least this share shows the picture's colour, times its fill amount; text on it takes the rest.
+    static constexpr double MinImageShare = 0.25;
+    static constexpr double InsetShare = 0.15;
+    // Of a label's rectangle, at least this share shows its face colour (the glyphs).
+    static constexpr double MinTextShare = 0.005;
+
+    // What is wrong with the picture as a whole; empty when nothing is.
+    static std::vector<std::string> wholePicture(const engine::PixelBuffer& picture);
+    // What is wrong with one named interface object: it must be shown in the snapshot ("ui" and
+    // "screen" sections) and its rectangle in the picture must hold its colour.
+    static std::vector<std::string> widget(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
+                                           const std::string& name);
+    // Both, for the picture and every named object; also the picture must be the screen's size.
+    static std::vector<std::string> check(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
+                                          const std::vector<std::string>& names);
+};
+
+}  // namespace screencheck

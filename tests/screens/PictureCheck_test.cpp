@@ -1,0 +1,128 @@
+#include "PictureCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/vec3.hpp>
+#include <ostream>
+
+namespace {
+using screencheck::PictureCheck;
+
+constexpr int Width = 540;
+constexpr int Height = 960;
+
+// A picture of the kind the game draws: a shaded scene, a blue button low on the left and a white
+// caption above it, with the snapshot that describes them.
+struct Shot {
+    std::vector<std::uint8_t> pixels =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(Width) * Height * 4);
+    nlohmann::json snapshot = {
+        {"ui",
+         {{"Btn", {{"active", true}, {"color", "#3373D9"}, {"fill", 1.0}, {"interactable", true}}},
+          {"Caption", {{"active", true}, {"color", "#FFFFFF"}, {"text", "Shop"}}}}},
+        {"screen",
+         {{"size", {Width, Height}},
+          {"rects", {{"Btn", {100, 100, 300, 200}}, {"Caption", {100, 300, 300, 360}}}}}}};
+
+    Shot() {
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) set(x, y, {x / 3, y / 5, 90});
+        fill(100, 100, 300, 200, {0x33, 0x73, 0xD9});
+        for (int x = 110; x < 290; x += 12) fill(x, 310, x + 4, 350, {255, 255, 255});  // the glyphs
+    }
+    void set(int x, int y, glm::ivec3 c) {
+        const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 4;
+        pixels[i] = static_cast<std::uint8_t>(c.r);
+        pixels[i + 1] = static_cast<std::uint8_t>(c.g);
+        pixels[i + 2] = static_cast<std::uint8_t>(c.b);
+        pixels[i + 3] = 255;
+    }
+    void fill(int x0, int y0, int x1, int y1, glm::ivec3 c) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) set(x, y, c);
+    }
+    engine::PixelBuffer picture() const { return engine::PixelBuffer(Width, Height, pixels); }
+};
+
+struct PictureCase {
+    std::string label;
+    std::function<void(Shot&)> spoil;
+    std::string complaint;  // part of the one complaint expected; empty when the picture passes
+    friend void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class PictureCheckTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureCheckTest, FindsWhatIsWrongWithThePicture) {
+    Shot shot;
+    GetParam().spoil(shot);
+    const auto complaints = PictureCheck::check(shot.picture(), shot.snapshot, {"Btn", "Caption"});
+    if (GetParam().complaint.empty()) {
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
+        return;
+    }
+    ASSERT_FALSE(complaints.empty());
+    EXPECT_NE(complaints.front().find(GetParam().complaint), std::string::npos) << complaints.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureCheckTest,
+    ::testing::Values(PictureCase{"drawnAsDescribed", [](Shot&) {}, ""},
+                      PictureCase{"halfFilledGaugeHalfDrawn",
+                                  [](Shot& s) {
+                                      s.snapshot["ui"]["Btn"]["fill"] = 0.5;
+                                      s.fill(200, 100, 300, 200, {10, 10, 10});
+                                  },
+                                  ""},
+                      PictureCase{"nothingDrawn",
+                                  [](Shot& s) {
+                                      s.fill(0, 0, Width, Height, {0, 0, 0});
+                                  },
+                                  "distinct colours"},
+                      PictureCase{"floodedByOneColour",
+                                  [](Shot& s) {
+                                      s.fill(0, 0, Width, Height * 19 / 20, {20, 20, 20});
+                                  },
+                                  "one colour covers"},
+                      PictureCase{"buttonNotDrawn",
+                                  [](Shot& s) {
+                                      s.fill(100, 100, 300, 200, {200, 40, 40});
+                                  },
+                                  "Btn: #3373D9"},
+                      PictureCase{"upsideDown",
+                                  [](Shot& s) {
+                                      const Shot upright = s;
+                                      for (int y = 0; y < Height; ++y)
+                                          std::copy_n(upright.pixels.begin() + (Height - 1 - y) * Width * 4,
+                                                      Width * 4, s.pixels.begin() + y * Width * 4);
+                                  },
+                                  "Btn:"},
+                      PictureCase{"redAndBlueSwapped",
+                                  [](Shot& s) {
+                                      for (std::size_t i = 0; i < s.pixels.size(); i += 4)
+                                          std::swap(s.pixels[i], s.pixels[i + 2]);
+                                  },
+                                  "Btn:"},
+                      PictureCase{"captionWithoutGlyphs",
+                                  [](Shot& s) {
+                                      s.fill(100, 300, 300, 360, {60, 60, 90});
+                                  },
+                                  "Caption:"},
+                      PictureCase{"hiddenInTheSnapshot",
+                                  [](Shot& s) { s.snapshot["ui"]["Btn"]["active"] = false; },
+                                  "Btn: not shown"},
+                      PictureCase{"unknownToTheSnapshot", [](Shot& s) { s.snapshot["ui"].erase("Caption"); },
+                                  "Caption: not in the interface"},
+                      PictureCase{"drawnForAnotherScreenSize",
+                                  [](Shot& s) {
+                                      s.snapshot["screen"]["size"] = {1080, 1920};
+                                  },
+                                  "snapshot's screen"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(PictureCheck, AnUnreadablePictureIsAComplaintNotACrash) {
+    EXPECT_FALSE(PictureCheck::check(engine::PixelBuffer(), Shot().snapshot, {"Btn"}).empty());
+}
+
+}  // namespace

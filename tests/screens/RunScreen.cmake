@@ -1,0 +1,43 @@
+# Plays one screen script in a window and checks the picture it leaves. The script ends with
+# "dump snapshot.json"; its "# shows: NAME ..." line names the interface objects that must be seen.
+# A "# after: NAME" line first plays setup/NAME.hf headless on the same data folder (with the same
+# options), so that a screen of a returning player does not pay for the first launch in drawn frames.
+include(${CMAKE_CURRENT_LIST_DIR}/ScreenRun.cmake)
+if(screen_run_skipped)
+  return()
+endif()
+# No sound card is needed: the mixer runs on its silent output.
+set(ENV{ALSOFT_DRIVERS} null)
+
+file(STRINGS ${SCRIPT} shows_line REGEX "^# shows: ")
+string(REGEX REPLACE "^# shows: " "" shows "${shows_line}")
+separate_arguments(shows UNIX_COMMAND "${shows}")
+
+file(STRINGS ${SCRIPT} after_line REGEX "^# after: ")
+if(after_line)
+  string(REGEX REPLACE "^# after: " "" setup "${after_line}")
+  execute_process(
+    COMMAND ${HOLDFAST} --headless --data-dir ${WORK}/data
+            --script ${CMAKE_CURRENT_LIST_DIR}/setup/${setup}.hf ${extra}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "setup/${setup}.hf failed before ${SCRIPT} (exit ${rc})")
+  endif()
+endif()
+
+get_filename_component(folder ${PICTURE} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
+file(REMOVE ${PICTURE})
+execute_process(
+  COMMAND ${HOLDFAST} --data-dir ${WORK}/data --script ${SCRIPT} --screenshot ${PICTURE}
+          --events ${WORK}/events.jsonl ${extra}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "script ${SCRIPT} failed in a window (exit ${rc})")
+endif()
+execute_process(COMMAND ${CHECK} picture ${PICTURE} ${WORK}/snapshot.json ${shows} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the picture ${PICTURE} does not show what ${SCRIPT} says it should")
+endif()

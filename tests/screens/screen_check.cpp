@@ -1,0 +1,73 @@
+// Checks what a window-mode automation run left behind:
+//   screen_check probe                          exit 0 when an off-screen GL window opens here, else 3
+//   screen_check picture PNG SNAPSHOT [NAME...] the screenshot against the snapshot the script dumped
+//   screen_check sound WAV MIN_SECONDS          a recording is long enough and not silent
+// Every complaint goes to stderr, one a line; exit 1 when there is any, 2 for a wrong command line.
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "PictureCheck.h"
+#include "SoundCheck.h"
+#include "platform/sdl/PngFile.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace {
+
+constexpr int Passed = 0;
+constexpr int Failed = 1;
+constexpr int Usage = 2;
+constexpr int NoWindow = 3;
+
+int report(const std::vector<std::string>& complaints, const std::string& what) {
+    for (const std::string& complaint : complaints) std::cerr << what << ": " << complaint << '\n';
+    return complaints.empty() ? Passed : Failed;
+}
+
+int probe() {
+    std::string error;
+    const auto session = engine::SdlSession::start(&error);
+    if (session) {
+        engine::SdlWindow::Settings settings;
+        settings.hidden = true;
+        if (engine::SdlWindow::open(settings, &error)) return Passed;
+    }
+    std::cout << "no off-screen window here: " << error << '\n';
+    return NoWindow;
+}
+
+int picture(const std::string& png, const std::string& snapshotFile, const std::vector<std::string>& names) {
+    std::ifstream in(snapshotFile);
+    const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
+    if (snapshot.is_discarded() || !snapshot.is_object()) return report({"not a snapshot"}, snapshotFile);
+    return report(screencheck::PictureCheck::check(engine::PngFile::read(png), snapshot, names), png);
+}
+
+int sound(const std::string& wav, const std::string& minSeconds) {
+    std::ifstream in(wav, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    const auto loudness = screencheck::SoundCheck::measure(bytes);
+    if (!loudness) return report({"not a 16-bit WAV recording"}, wav);
+    std::cout << wav << ": " << loudness->seconds << " s, peak " << loudness->peak << ", RMS "
+              << loudness->rms << " of full scale\n";
+    return report(screencheck::SoundCheck::check(*loudness, std::atof(minSeconds.c_str())), wav);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "probe") return probe();
+    if (args.size() >= 3 && args[0] == "picture")
+        return picture(args[1], args[2], {args.begin() + 3, args.end()});
+    if (args.size() == 3 && args[0] == "sound") return sound(args[1], args[2]);
+    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | sound WAV MIN_SECONDS\n";
+    return Usage;
+}
