@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScriptParser.h"
@@ -17,6 +18,30 @@ namespace {
 
 constexpr int Success = 0;
 constexpr int Failure = 1;
+
+// Prints the bot's report, and writes it as JSON when asked; the exit code.
+int finishAutoplay(const AutoplayReport& report, const LaunchOptions& options) {
+    std::cout << report.text();
+    if (options.report && !report.write(*options.report)) {
+        std::cerr << "holdfast: cannot write the report '" << options.report->string() << "'\n";
+        return Failure;
+    }
+    return Success;
+}
+
+int runAutoplay(HeadlessRunner& runner, const LaunchOptions& options) {
+    Autoplay bot(runner.scene(), runner.pointer(), Autoplay::seedFor(options.seed));
+    bot.onRunFinished = [&bot](const Autoplay::FinishedRun& run) {
+        std::cout << AutoplayReport::runLine(bot.report().runs(), run.world, run.score, run.coins,
+                                             run.seconds, run.retried);
+    };
+    for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (options.runs && bot.report().runs() >= *options.runs) break;
+        bot.beforeFrame();
+        runner.frame();
+    }
+    return finishAutoplay(bot.report(), options);
+}
 
 int runHeadless(const LaunchOptions& options) {
     std::optional<ScriptParser::Result> parsed;
@@ -39,19 +64,22 @@ int runHeadless(const LaunchOptions& options) {
         }
         return Success;
     }
+    if (options.autoplay) return runAutoplay(runner, options);
     runner.runFrames(options.frames.value_or(0));
     return Success;
 }
 
+// Without a window the game cannot be shown; a script that could not run has not succeeded.
 int runInWindow(const LaunchOptions& options) {
+    const int unshown = options.script ? Failure : Success;
     if (!WindowMode::displayAvailable()) {
         std::cout << WindowMode::unavailableMessage(
             "no display is available (DISPLAY and WAYLAND_DISPLAY are unset, SDL_VIDEODRIVER is not set)");
-        return Success;
+        return unshown;
     }
     if (const auto code = WindowMode::run(options)) return *code;
     std::cout << WindowMode::unavailableMessage("this build has no window yet");
-    return Success;
+    return unshown;
 }
 
 }  // namespace

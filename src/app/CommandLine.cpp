@@ -43,6 +43,11 @@ std::string checkFrames(const std::string& text) {
     return "expects a whole number of frames, got '" + text + "'";
 }
 
+std::string checkRuns(const std::string& text) {
+    if (checkFrames(text).empty()) return "";
+    return "expects a whole number of runs, got '" + text + "'";
+}
+
 std::string lowercase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -63,7 +68,7 @@ public:
         dataDir_ = app_.add_option("--data-dir", raw_.dataDir, "Folder for the profile and preferences")
                        ->type_name("DIR");
         script_ = app_.add_option("--script", raw_.script,
-                                  "Automation script to run; exit 0 if every line succeeds, else 1")
+                                  "Automation script, headless or in a window; exit 0 if all lines hold")
                       ->type_name("FILE")
                       ->check(quiet(CLI::ExistingFile));
         events_ =
@@ -89,6 +94,11 @@ public:
                                        "Record everything played into a WAV file (window mode, real time)")
                            ->type_name("FILE");
         app_.add_flag("--autoplay", autoplay_, "Let a bot play the game");
+        runs_ = app_.add_option("--runs", raw_.runs, "With --autoplay: stop after N finished runs")
+                    ->type_name("N")
+                    ->check(checkRuns);
+        report_ = app_.add_option("--report", raw_.report, "With --autoplay: write the bot's report as JSON")
+                      ->type_name("FILE");
         frames_ = app_.add_option("--frames", raw_.frames, "Run N frames, then exit (benchmarks, demos)")
                       ->type_name("N")
                       ->check(checkFrames);
@@ -119,6 +129,8 @@ public:
         if (screenshot_->count()) options.screenshot = raw_.screenshot;
         if (recordAudio_->count()) options.recordAudio = raw_.recordAudio;
         if (frames_->count()) options.frames = raw_.frames;
+        if (runs_->count()) options.runs = raw_.runs;
+        if (report_->count()) options.report = raw_.report;
         options.assets =
             assets_->count() ? std::filesystem::path(raw_.assets) : CommandLine::defaultAssetFolder(program);
         return options;
@@ -127,7 +139,9 @@ public:
 private:
     struct Raw {
         std::string dataDir, script, events, seed, now, language, ads = "ready", screenshot, recordAudio, assets;
+        std::string report;
         std::int64_t frames = 0;
+        std::int64_t runs = 0;
     };
 
     CLI::App app_{"Holdfast: keep your finger on the block. Runs in a window, or headless for automation.",
@@ -144,6 +158,8 @@ private:
     CLI::Option* screenshot_ = nullptr;
     CLI::Option* recordAudio_ = nullptr;
     CLI::Option* frames_ = nullptr;
+    CLI::Option* runs_ = nullptr;
+    CLI::Option* report_ = nullptr;
     CLI::Option* assets_ = nullptr;
 };
 
@@ -177,11 +193,17 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
 }
 
 std::string CommandLine::checkCombination(const LaunchOptions& options) {
-    if (!options.headless) return "";
-    if (!options.dataDir) return "--headless needs --data-dir DIR (a folder for the profile and preferences)";
-    if (!options.script && !options.frames) return "--headless needs --script FILE or --frames N";
+    if (!options.autoplay && (options.runs || options.report))
+        return "--runs and --report go with --autoplay";
+    if (options.autoplay && options.script) return "--autoplay and --script do not go together: one finger";
     if (options.script && options.frames)
         return "--script and --frames do not go together: the script sets the pace";
+    if (!options.headless) return "";
+    if (!options.dataDir) return "--headless needs --data-dir DIR (a folder for the profile and preferences)";
+    if (options.autoplay && !options.frames && !options.runs)
+        return "--headless --autoplay needs --runs N or --frames N";
+    if (!options.script && !options.frames && !options.autoplay)
+        return "--headless needs --script FILE or --frames N";
     if (options.screenshot) return "--screenshot needs a window: a headless run draws nothing";
     if (options.recordAudio) return "--record-audio needs a window: a headless run outpaces the mixer";
     return "";

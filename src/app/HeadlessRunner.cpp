@@ -70,7 +70,6 @@ std::optional<std::string> HeadlessRunner::boot() {
     gameServices_ = std::make_unique<engine::GameServicesLocalClient>(application_.dataFolder());
     services_.gameServices = gameServices_.get();
     if (options_.seed) engine::Random::setProcessSeed(*options_.seed);
-    if (options_.autoplay) engine::Log::line("autoplay: no bot in this build yet; the game runs without one");
 
     registerEngineTargets();
     try {

@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> recordAudio;  // WAV of everything played (window mode)
     bool autoplay = false;
+    std::optional<std::int64_t> runs;             // autoplay: stop after this many finished runs
+    std::optional<std::filesystem::path> report;  // autoplay: its report as JSON
     std::optional<std::int64_t> frames;
     std::filesystem::path assets;
 };

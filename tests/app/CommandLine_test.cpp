@@ -64,12 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
             headlessWith({"--events", "e.jsonl", "--autoplay"}),
             [](const LaunchOptions& o) { return o.events == std::filesystem::path("e.jsonl") && o.autoplay; },
             "events and autoplay"},
+        Accepted{{"--headless", "--data-dir", "d", "--autoplay", "--runs", "20", "--report", "r.json"},
+                 [](const LaunchOptions& o) {
+                     return o.autoplay && o.runs == 20 && !o.frames &&
+                            o.report == std::filesystem::path("r.json");
+                 },
+                 "autoplay until a number of runs, with its report"},
         Accepted{{"--screenshot", "last.png"},
                  [](const LaunchOptions& o) { return o.screenshot == std::filesystem::path("last.png"); },
                  "screenshot in a window"},
         Accepted{{"--assets", "."},
                  [](const LaunchOptions& o) { return o.assets == std::filesystem::path("."); },
                  "assets"}));
+
+constexpr const char* BootScript = HOLDFAST_SOURCE_DIR "/tests/e2e/boot.hf";
 
 struct Refused {
     std::vector<std::string> arguments;
@@ -99,16 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--headless", "--frames", "1"}, "--headless needs --data-dir DIR"},
         Refused{{"--headless", "--data-dir", "d"}, "--headless needs --script FILE or --frames N"},
         Refused{headlessWith({"--screenshot", "x.png"}), "--screenshot needs a window"},
+        Refused{headlessWith({"--runs", "5"}), "--runs and --report go with --autoplay"},
+        Refused{{"--headless", "--data-dir", "d", "--autoplay"}, "--autoplay needs --runs N or --frames N"},
+        Refused{{"--autoplay", "--runs", "many"}, "whole number of runs"},
         Refused{{"--headless", "--data-dir", "d", "--script", "no-such-script.hf"}, "no-such-script.hf"},
-        Refused{{"--assets", "no-such-folder"}, "no-such-folder"}));
-
-TEST(CommandLine, ScriptAndFramesExcludeEachOther) {
-    const auto result = parse({"--headless", "--data-dir", "d", "--script",
-                               HOLDFAST_SOURCE_DIR "/tests/e2e/boot.hf", "--frames", "3"});
-    const auto* exit = std::get_if<CommandLine::Exit>(&result);
-    ASSERT_NE(exit, nullptr);
-    EXPECT_EQ(exit->code, CommandLine::UsageError);
-}
+        Refused{{"--assets", "no-such-folder"}, "no-such-folder"},
+        Refused{headlessWith({"--script", BootScript}), "--script and --frames"},
+        Refused{{"--script", BootScript, "--frames", "3"}, "--script and --frames"}));
 
 TEST(CommandLine, HelpListsEveryOptionAndExitsCleanly) {
     const auto result = parse({"--help"});

@@ -1,0 +1,73 @@
+#include "app/AutoplayHazardWatch.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "platform/BoxCollider.h"
+#include "platform/SceneObject.h"
+
+namespace holdfast {
+
+namespace {
+// Sights older than this are dropped; the reaction time and the speed estimate look back less.
+constexpr double MemorySeconds = 0.5;
+// The speed is judged over this span before the sight the bot acts on.
+constexpr double SpeedSpan = 1.0 / 30.0;
+// Points of the judged path that are tried against the finger's ray.
+constexpr int PathSamples = 8;
+
+glm::vec3 worldPositionOf(const engine::SceneObject& object) {
+    return glm::vec3(object.worldMatrix()[3]);
+}
+}  // namespace
+
+void AutoplayHazardWatch::observe(double time, const engine::SceneObject* hazard) {
+    collider_ = hazard && hazard->activeInHierarchy() ? hazard->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!collider_) {
+        seen_.clear();
+        return;
+    }
+    // A hazard last seen long ago (in another run) tells nothing of where it is going now.
+    if (!seen_.empty() && time - seen_.back().time > MemorySeconds) seen_.clear();
+    seen_.push_back({time, worldPositionOf(*hazard)});
+    while (seen_.size() > 2 && seen_.front().time < time - MemorySeconds) seen_.pop_front();
+}
+
+glm::vec3 AutoplayHazardWatch::positionAt(double time) const {
+    if (time <= seen_.front().time) return seen_.front().position;
+    const auto later =
+        std::find_if(seen_.begin(), seen_.end(), [time](const Seen& s) { return s.time >= time; });
+    if (later == seen_.end()) return seen_.back().position;
+    const Seen& before = *std::prev(later);
+    const double span = later->time - before.time;
+    const float share = span > 0.0 ? static_cast<float>((time - before.time) / span) : 1.0f;
+    return before.position + (later->position - before.position) * share;
+}
+
+bool AutoplayHazardWatch::meets(const engine::Ray& ray, glm::vec3 position) const {
+    // The collider stands where the hazard is now; moving the ray the other way tests it elsewhere.
+    engine::Ray moved = ray;
+    moved.origin -= position - seen_.back().position;
+    return collider_->intersect(moved).has_value();
+}
+
+bool AutoplayHazardWatch::threatens(const engine::Ray& ray, double extraSeconds) const {
+    if (!collider_ || seen_.empty()) return false;
+    const double now = seen_.back().time;
+    const double sightTime = now - sight_.reactionSeconds;
+    const glm::vec3 sighted = positionAt(sightTime);
+    const glm::vec3 velocity = (sighted - positionAt(sightTime - SpeedSpan)) / static_cast<float>(SpeedSpan);
+    // The room kept lies along its path; a hazard at rest gets it across the lanes, the way it sweeps.
+    const glm::vec3 across =
+        glm::length(velocity) > 1e-3f ? glm::normalize(velocity) : glm::vec3(1.0f, 0.0f, 0.0f);
+    const double horizon = sight_.lookaheadSeconds + extraSeconds;
+    for (int i = 0; i <= PathSamples; ++i) {
+        const double ahead = sight_.reactionSeconds + horizon * i / PathSamples;
+        const glm::vec3 judged = sighted + velocity * static_cast<float>(ahead);
+        for (const float side : {-1.0f, 0.0f, 1.0f})
+            if (meets(ray, judged + across * (side * sight_.marginUnits))) return true;
+    }
+    return false;
+}
+
+}  // namespace holdfast

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <deque>
+#include <glm/vec3.hpp>
+
+#include "platform/Ray.h"
+
+namespace engine {
+class BoxCollider;
+class SceneObject;
+}  // namespace engine
+
+namespace holdfast {
+
+// How the bot sees the sweeping hazard: where it was a reaction time ago and how fast it was going
+// then, carried forward to judge where the blade will be over the next moments. A sweep that starts
+// or turns within the reaction time is seen late, as a player would see it, so the faster the
+// hazard goes the more often the bot misjudges it.
+class AutoplayHazardWatch {
+public:
+    struct Sight {
+        double reactionSeconds = 0.05;  // how old the sight the bot acts on is
+        double lookaheadSeconds = 0.1;  // how far ahead it judges the blade's path
+        float marginUnits = 4.0f;       // room it keeps on either side of the blade (world units)
+    };
+
+    explicit AutoplayHazardWatch(Sight sight) : sight_(sight) {}
+
+    // Once a frame, before the bot decides: where the hazard of the shown world is now; null when
+    // there is none (or it is hidden).
+    void observe(double time, const engine::SceneObject* hazard);
+    // Whether the blade, as the bot judges its path, meets a ray from the camera within the
+    // lookahead and `extraSeconds` more.
+    bool threatens(const engine::Ray& ray, double extraSeconds = 0.0) const;
+
+private:
+    struct Seen {
+        double time;
+        glm::vec3 position;
+    };
+    // Where the hazard was at a past time, between the two sights around it.
+    glm::vec3 positionAt(double time) const;
+    bool meets(const engine::Ray& ray, glm::vec3 position) const;
+
+    Sight sight_;
+    const engine::BoxCollider* collider_ = nullptr;
+    std::deque<Seen> seen_;  // oldest first, back is now
+};
+
+}  // namespace holdfast

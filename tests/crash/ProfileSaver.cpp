@@ -1,0 +1,95 @@
+// Saves the profile over and over, each time with a recognisable counter, until it is killed.
+//
+//   profile_saver DATA_DIR
+//
+// It first boots the profile as the game does (the boot object's load) and prints what it found:
+// "loaded N" when the file held the profile of save N whole, or "torn N" when some member does not
+// belong to save N. Then, counting on from N, it prints "saved N" after each save has returned.
+// A complaint of the profile code in the debug log is printed as "trouble ..." on the way; the
+// boot object's other lines (no configuration, no assets) do not concern the profile.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/DateTime.h"
+#include "persistence/Params.h"
+#include "persistence/ProfileSnapshot.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+namespace {
+
+using holdfast::Params;
+using holdfast::Profile;
+
+// Straight to the pipe, unbuffered: a line printed is a line the test sees, whenever the kill comes.
+void say(const std::string& line) {
+    const std::string text = line + "\n";
+    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, text.data(), text.size());
+}
+
+// Every member of the profile of save n follows from n.
+void fillFrom(std::uint32_t n, Profile& profile) {
+    profile.first = false;
+    profile.hasAcceptedPrivacyPolicy = n % 2 == 1;
+    profile.Money = n;
+    profile.MoneyCollected = 2 * n;
+    profile.MoneyBought = 3 * n;
+    profile.ExtractionBoost = n % 7;
+    profile.Shield = n % 5;
+    profile.WeaponSlower = n % 3;
+    profile.lastFreeCoins = holdfast::DateTime::fromTicks(static_cast<std::int64_t>(n) * 10'000'000,
+                                                          holdfast::DateTime::Kind::Local);
+    for (std::size_t world = 0; world < profile.hasTheme().size(); ++world) {
+        const auto offset = static_cast<std::uint32_t>(world);
+        profile.hasTheme()[world] = world == 0 || (n >> world) % 2 == 1;
+        for (auto* list :
+             {&profile.BestScore(), &profile.ResourceExtracted(), &profile.NumberOfGames(),
+              &profile.BlocksTouched(), &profile.BlocksEmptied(), &profile.Death(), &profile.BoostersUsed()})
+            (*list)[world] = n + offset;
+        profile.TimeInGame()[world] = 1000ull * n + offset;
+        profile.TimeOnBlock()[world] = 2000ull * n + offset;
+    }
+}
+
+bool isSaveOf(std::uint32_t n, const Profile& profile) {
+    Profile expected;
+    fillFrom(n, expected);
+    return holdfast::ProfileSnapshot::of(expected) == holdfast::ProfileSnapshot::of(profile);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: profile_saver DATA_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dataFolder = argv[1];
+    engine::Log::setSink([](std::string_view line) {
+        if (line.starts_with("profile")) say("trouble " + std::string(line));
+    });
+    engine::Application application;
+    application.setDataFolder(dataFolder);
+    engine::Preferences preferences(dataFolder / "prefs.json");
+    engine::Services services;
+    services.application = &application;
+    services.preferences = &preferences;
+    engine::Scene scene(services);
+    scene.CreateObject("Params").AddComponent<Params>();
+    scene.begin();
+
+    const std::uint32_t loaded = Params::profile.Money;
+    say((isSaveOf(loaded, Params::profile) || loaded == 0 ? "loaded " : "torn ") + std::to_string(loaded));
+    for (std::uint32_t n = loaded + 1;; ++n) {
+        fillFrom(n, Params::profile);
+        Params::SaveProfile();
+        say("saved " + std::to_string(n));
+    }
+}
