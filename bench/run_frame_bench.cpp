@@ -25,6 +25,8 @@ using holdfast::HeadlessRunner;
 
 // The blade is dodged while it is this close to the finger across the screen (pixels).
 constexpr float DodgeDistance = 300.0f;
+// Half a second of frames: enough for the shown world to load, and for a press to start the run.
+constexpr int LoadFrames = 30;
 
 void resetStatics() {
     holdfast::Params::resetStatics();
@@ -50,9 +52,12 @@ public:
         options.seed = seed;
         runner_ = std::make_unique<HeadlessRunner>(options, holdfast::GameScene::build);
         if (const auto error = runner_->boot()) throw std::runtime_error(*error);
-        runner_->frame();
+        // The shown world takes a few frames to load before its start block can be pressed.
+        runner_->runFrames(LoadFrames);
         if (const auto start = locate("start-block")) runner_->pointer().press(*start);
-        for (int i = 0; i < 10 && !running(); ++i) runner_->frame();
+        for (int i = 0; i < LoadFrames && !running(); ++i) runner_->frame();
+        // Without a run the loop below would boot a new session for every frame it times.
+        if (!running()) throw std::runtime_error("the run did not start on the start block");
     }
     ~RunSession() {
         runner_.reset();
