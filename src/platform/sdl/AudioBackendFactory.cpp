@@ -34,9 +34,10 @@ std::size_t preloadClips(AudioBackend& backend, Resources& resources,
     std::size_t count = 0;
     for (const std::string& folder : folders) {
         for (const auto& clip : resources.loadAllClips(folder)) {
-            if (mixer && mixer->preload(clip))
-                clip->releaseSamples();  // the mixer keeps its own copy
-            else if (mixer)
+            // The mixer keeps its own copy; the null backend plays on lengths alone.
+            if (!mixer || mixer->preload(clip))
+                clip->releaseSamples();
+            else
                 Log::line("audio: the mixer cannot hold " + folder + "/" + clip->name());
             ++count;
         }

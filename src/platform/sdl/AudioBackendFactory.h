@@ -35,8 +35,9 @@ struct AudioOutput {
 AudioOutput makeAudioBackend(const AudioOutputOptions& options);
 
 // Decodes every clip of those resource folders and, on the mixer, uploads each one, so that no play
-// ever waits for a clip; an uploaded clip then drops the game's copy of its samples (its length
-// stays). Run at boot, before the scene is built; gives how many clips there are.
+// ever waits for a clip; a clip uploaded, or any clip when there is no mixer, then drops the game's
+// copy of its samples (its length stays). Run at boot, before the scene is built; gives how many
+// clips there are.
 std::size_t preloadClips(AudioBackend& backend, Resources& resources,
                          const std::vector<std::string>& folders);
 

@@ -110,6 +110,17 @@ TEST(AudioBackendFactory, PreloadUploadsEveryClipOfTheFoldersToTheMixer) {
     EXPECT_GT(loudest, 0.05f) << "a released clip still plays from the mixer's copy";
 }
 
+TEST(AudioBackendFactory, WithoutAMixerPreloadKeepsOnlyTheLengths) {
+    NullAudioBackend silence;
+    Resources resources{"in-memory-clips"};
+    resources.addClip("Musics", enginetest::tone("theme", 1.0));
+
+    EXPECT_EQ(preloadClips(silence, resources, {"Musics"}), 1u);
+    const auto theme = resources.loadAllClips("Musics").at(0);
+    EXPECT_TRUE(theme->samples().empty()) << "the null backend plays on lengths alone";
+    EXPECT_FLOAT_EQ(theme->length(), 1.0f);
+}
+
 // Runs in a process of its own: half a second of the built music with an effect over it, frames on
 // the wall clock, everything going into the recording.
 [[noreturn]] void recordAShortRun(const std::filesystem::path& wav) {
