@@ -26,13 +26,7 @@ namespace {
 using holdfast::HeadlessRunner;
 
 void resetStatics() {
-    holdfast::Params::resetStatics();
-    holdfast::MotorGame::resetStatics();
-    holdfast::Menu::resetStatics();
-    holdfast::Sound::resetStatics();
-    holdfast::PlayGamesScript::resetStatics();
-    holdfast::Generation::resetStatics();
-    holdfast::Translate::resetStatics();
+    holdfast::GameScene::resetStatics();
 }
 
 double peakResidentMegabytes() {

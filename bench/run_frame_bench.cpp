@@ -29,13 +29,7 @@ constexpr float DodgeDistance = 300.0f;
 constexpr int LoadFrames = 30;
 
 void resetStatics() {
-    holdfast::Params::resetStatics();
-    holdfast::MotorGame::resetStatics();
-    holdfast::Menu::resetStatics();
-    holdfast::Sound::resetStatics();
-    holdfast::PlayGamesScript::resetStatics();
-    holdfast::Generation::resetStatics();
-    holdfast::Translate::resetStatics();
+    holdfast::GameScene::resetStatics();
 }
 
 // One booted game scene with a returning player's run under way in Valley.

@@ -31,13 +31,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double FrameBudgetSeconds = 1.0 / 60.0;
 
 void resetStatics() {
-    holdfast::Params::resetStatics();
-    holdfast::MotorGame::resetStatics();
-    holdfast::Menu::resetStatics();
-    holdfast::Sound::resetStatics();
-    holdfast::PlayGamesScript::resetStatics();
-    holdfast::Generation::resetStatics();
-    holdfast::Translate::resetStatics();
+    holdfast::GameScene::resetStatics();
 }
 
 // A booted game in the main menu, every world owned so that the carousel shows each in turn.

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/GameScene.h"
 #include "app/LaunchOptions.h"
 #include "app/ScriptParser.h"
 #include "app/WindowSession.h"
@@ -53,13 +54,7 @@ constexpr const char* IntoTheRun =
     "expect run.started == true\n";
 
 void resetStatics() {
-    holdfast::Params::resetStatics();
-    holdfast::MotorGame::resetStatics();
-    holdfast::Menu::resetStatics();
-    holdfast::Sound::resetStatics();
-    holdfast::PlayGamesScript::resetStatics();
-    holdfast::Generation::resetStatics();
-    holdfast::Translate::resetStatics();
+    holdfast::GameScene::resetStatics();
 }
 
 double peakResidentMegabytes() {

@@ -23,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "playfield/BackgroundGenerator.h"
+#include "playfield/Generation.h"
 #include "services/PlayGamesScript.h"
 #include "ui/Menu.h"
 
@@ -77,6 +78,16 @@ void GameScene::build(engine::Scene& scene) {
     scene.CreateObject("Sound").AddComponent<Sound>();
     Params& boot = scene.CreateObject("Params").AddComponent<Params>();
     buildGame(scene, loadContent(scene), boot);
+}
+
+void GameScene::resetStatics() {
+    Params::resetStatics();
+    MotorGame::resetStatics();
+    Menu::resetStatics();
+    Sound::resetStatics();
+    PlayGamesScript::resetStatics();
+    Generation::resetStatics();
+    Translate::resetStatics();
 }
 
 }  // namespace holdfast

@@ -20,13 +20,7 @@ namespace {
 using namespace holdfast;
 
 void resetProcessStatics() {
-    Params::resetStatics();
-    MotorGame::resetStatics();
-    Menu::resetStatics();
-    Sound::resetStatics();
-    PlayGamesScript::resetStatics();
-    Generation::resetStatics();
-    Translate::resetStatics();
+    GameScene::resetStatics();
 }
 
 class AutoplayOnTheGame : public ::testing::Test {

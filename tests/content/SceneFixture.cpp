@@ -46,13 +46,7 @@ SceneFixture::~SceneFixture() {
 }
 
 void SceneFixture::resetStatics() {
-    Params::resetStatics();
-    holdfast::MotorGame::resetStatics();
-    holdfast::Menu::resetStatics();
-    holdfast::Sound::resetStatics();
-    holdfast::PlayGamesScript::resetStatics();
-    holdfast::Generation::resetStatics();
-    holdfast::Translate::resetStatics();
+    holdfast::GameScene::resetStatics();
 }
 
 void SceneFixture::SetUp() {

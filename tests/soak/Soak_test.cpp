@@ -40,13 +40,7 @@ std::int64_t residentBytes() {
 
 // What a process starts with, as a restart finds it.
 void resetProcessStatics() {
-    Params::resetStatics();
-    MotorGame::resetStatics();
-    Menu::resetStatics();
-    Sound::resetStatics();
-    PlayGamesScript::resetStatics();
-    Generation::resetStatics();
-    Translate::resetStatics();
+    GameScene::resetStatics();
 }
 
 // The data folder, in memory where the system has a memory-backed folder: the soak is about the
