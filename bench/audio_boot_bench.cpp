@@ -5,12 +5,12 @@
 // clip to the mixer. Counters: the clips' sample memory and the process's peak resident size.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "PeakMemory.h"
 #include "audio/Sound.h"
 #include "persistence/Params.h"
 #include "platform/AudioClip.h"
@@ -29,12 +29,6 @@ namespace {
 using holdfast::Sound;
 
 const std::vector<std::string> ClipFolders{Sound::SoundFolder, Sound::MusicFolder};
-
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 std::size_t sampleBytes(const Sound::Dictionary& clips) {
     std::size_t bytes = 0;

@@ -4,12 +4,12 @@
 // A window adds the mixer upload (audio_boot_bench) and the renderer's start (render_bench).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "PeakMemory.h"
 #include "app/HeadlessRunner.h"
 #include "audio/Sound.h"
 #include "content/GameScene.h"
@@ -27,12 +27,6 @@ using holdfast::HeadlessRunner;
 
 void resetStatics() {
     holdfast::GameScene::resetStatics();
-}
-
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 // A returning player's data folder, made by a first boot so that every later boot reads a profile.

@@ -19,11 +19,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "content/GameScene.h"
+#include "PeakMemory.h"
 #include "app/LaunchOptions.h"
 #include "app/ScriptParser.h"
 #include "app/WindowSession.h"
 #include "audio/Sound.h"
+#include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
@@ -55,12 +56,6 @@ constexpr const char* IntoTheRun =
 
 void resetStatics() {
     holdfast::GameScene::resetStatics();
-}
-
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 // User and system time of every thread of the process so far.
