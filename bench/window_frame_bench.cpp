@@ -1,9 +1,10 @@
-// The whole game in a window at 540 × 960 on SDL's off-screen driver: the real game scene, a returning
-// player's Valley run started by pressing the start block, the finger following the current block.
-// Shown: one frame during the run (input, logic, world, interface, swap, finished on the GPU before
-// the clock stops; budget 8 ms on two cores of the software rasteriser: taskset -c 0,1 with
-// LP_NUM_THREADS=2), and the boot from nothing to the first frame with every clip loaded and the
-// mixer open (budget 300 ms; the process at most 150 MB at its peak, counter peakRssMB).
+// The whole game in a window at 540 × 960 on SDL's off-screen driver: the real game scene and a
+// returning player, played by the autoplay bot from the main screen. Shown: one frame during a run
+// (input, logic, world, interface, swap, finished on the GPU before the clock stops; budget 8 ms on
+// two cores of the software rasteriser: taskset -c 0,1 with LP_NUM_THREADS=2), every frame while the
+// bot plays (runs, game-over screens, the main screen, the shop), and the boot from nothing to the
+// first frame with every clip loaded and the mixer open (budget 300 ms; the process at most 150 MB at
+// its peak, counter peakRssMB).
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +19,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "PeakMemory.h"
 #include "app/LaunchOptions.h"
-#include "app/ScriptParser.h"
 #include "app/WindowSession.h"
 #include "audio/Sound.h"
 #include "content/GameScene.h"
@@ -43,16 +44,8 @@
 namespace {
 
 constexpr float FrameDelta = 1.0f / 60.0f;
-
-// Into the run: once the world has loaded, the start block pressed, then the finger on whichever block
-// is current.
-constexpr const char* IntoTheRun =
-    "wait 1\n"
-    "down start-block\n"
-    "frames 2\n"
-    "follow block\n"
-    "wait 1\n"
-    "expect run.started == true\n";
+// Frames played between two runs before the bot is taken to be stuck (a minute of game time).
+constexpr int MostFramesBetweenRuns = 3600;
 
 void resetStatics() {
     holdfast::GameScene::resetStatics();
@@ -99,21 +92,24 @@ private:
     std::filesystem::path path_;
 };
 
-// The game as `holdfast --script` runs it in a window, for a returning player who has answered the
-// privacy question: no first-launch screens stand between the boot and the run.
+// The game as `holdfast --autoplay` runs it in a window, for a returning player who has answered the
+// privacy question: no first-launch screens stand between the boot and the first run.
 class WindowGame {
 public:
-    explicit WindowGame(engine::AudioOutputOptions audio) {
+    // In the world given, owning all five.
+    explicit WindowGame(engine::AudioOutputOptions audio, int world = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         resetStatics();
         holdfast::Params::profile.first = false;
         holdfast::Params::profile.hasAcceptedPrivacyPolicy = true;
+        holdfast::Params::profile.hasTheme(std::vector<bool>(5, true));
+        holdfast::Params::profile.currentTheme(world);
         options_.dataDir = data_.path();
         options_.assets = HOLDFAST_ASSET_DIR;
         options_.seed = 8;
         options_.systemLanguage = "en";
-        parsed_ = holdfast::ScriptParser::parse(IntoTheRun, "into-the-run");
-        session_ = std::make_unique<holdfast::WindowSession>(options_, &parsed_.script);
+        options_.autoplay = true;
+        session_ = std::make_unique<holdfast::WindowSession>(options_);
         if (const auto problem = session_->open()) throw std::runtime_error(*problem);
         Stopwatch watch;
         audio_ = engine::makeAudioBackend(audio);
@@ -138,17 +134,24 @@ public:
         resetStatics();
     }
 
-    // Plays the script to its end; the reason when a line failed.
-    std::optional<std::string> startRun() {
-        runner_->run(*scene_, hooks_);
-        return session_->scriptFailure();
-    }
     // One frame as the game runs it, waited for until drawn.
     void frame() {
-        runner_->frame(*scene_, FrameDelta);
+        runner_->run(*scene_, hooks_);
         glFinish();
     }
-    const engine::GlRenderer& renderer() const { return runner_->renderer(); }
+    static bool inARun() {
+        const holdfast::MotorGame* game = holdfast::MotorGame::Instance;
+        return game && game->started && !game->stopped;
+    }
+    // Plays on until a run is under way; false when none comes.
+    bool playUntilARun() {
+        for (int played = 0; !inARun(); ++played) {
+            if (played == MostFramesBetweenRuns) return false;
+            frame();
+        }
+        return true;
+    }
+    engine::GlRenderer& renderer() { return runner_->renderer(); }
 
     // Milliseconds of each step of the boot.
     struct Boot {
@@ -158,23 +161,13 @@ public:
     };
     const Boot& boot() const { return boot_; }
 
-    // Takes a layer off the screen, to see what the others cost.
-    enum class Layer { Interface, World };
-    void hide(Layer layer) {
-        for (const auto& object : scene_->objects()) {
-            const bool isLayer = layer == Layer::Interface
-                                     ? object->GetComponent<engine::Canvas>() != nullptr
-                                     : object->GetComponent<engine::Camera>() != nullptr;
-            if (isLayer && !object->isTemplate()) object->SetActive(false);
-        }
-    }
-
 private:
     engine::WindowOptions windowOptions() const {
         engine::WindowOptions window;
         window.hidden = true;
         window.pace = false;
         window.fixedDelta = FrameDelta;
+        window.frames = 1;  // each run() plays one frame
         window.dataFolder = options_.dataDir;
         window.systemLanguage = options_.systemLanguage;
         window.fontFolders = {options_.assets / "fonts"};
@@ -184,7 +177,6 @@ private:
 
     DataFolder data_{"window-bench"};
     holdfast::LaunchOptions options_;
-    holdfast::ScriptParser::Result parsed_;
     std::unique_ptr<holdfast::WindowSession> session_;
     engine::AudioOutput audio_;
     std::unique_ptr<engine::WindowRunner> runner_;
@@ -199,27 +191,33 @@ engine::AudioOutputOptions silentMixer() {
     return audio;
 }
 
-// Ten seconds of a run, one frame per iteration. Argument: what is drawn, to see where the time goes:
-// 0 everything, 1 the world without the interface, 2 the interface without the world, 3 neither (what
-// every frame pays: clearing, the vignette, the swap).
+// Frames during runs, one per iteration: whatever else the bot plays between runs (game over, the
+// main screen) goes untimed. Argument: what is drawn, to see where the time goes: 0 everything, 1 the
+// world without the interface, 2 the interface without the world, 3 neither (what every frame pays:
+// the logic, clearing, the swap). Second argument: the world, 0 Valley to 4 Ice.
 void BM_GameFrameDuringARun(benchmark::State& state) {
     const auto quiet = engine::Log::setSink({});
     try {
-        WindowGame game(silentMixer());
-        if (const auto failure = game.startRun()) {
-            state.SkipWithError(failure->c_str());
-        } else {
-            if (state.range(0) == 1 || state.range(0) == 3) game.hide(WindowGame::Layer::Interface);
-            if (state.range(0) >= 2) game.hide(WindowGame::Layer::World);
+        WindowGame game(silentMixer(), static_cast<int>(state.range(1)));
+        const auto shown = state.range(0);
+        game.renderer().setLayers({.world = shown == 0 || shown == 1, .interface = shown == 0 || shown == 2});
+        double cpu = 0.0;
+        for (auto _ : state) {
+            if (!game.playUntilARun()) {
+                state.SkipWithError("no run under way after a minute of play");
+                break;
+            }
             const double cpuBefore = processCpuMilliseconds();
-            for (auto _ : state) game.frame();
-            // Every thread's work (the rasteriser's too): on a busy machine a steadier figure than the
-            // wall clock, and on two free cores the frame takes at least half of it.
-            state.counters["cpuMsAllThreads"] =
-                benchmark::Counter(processCpuMilliseconds() - cpuBefore, benchmark::Counter::kAvgIterations);
-            state.counters["meshes"] = game.renderer().lastFrame().meshes;
-            state.counters["uiDrawCalls"] = game.renderer().lastFrame().uiDrawCalls;
+            Stopwatch watch;
+            game.frame();
+            state.SetIterationTime(watch.lap() / 1e3);
+            cpu += processCpuMilliseconds() - cpuBefore;
         }
+        // Every thread's work (the rasteriser's too): on a busy machine a steadier figure than the wall
+        // clock, and on two free cores the frame takes at least half of it.
+        state.counters["cpuMsAllThreads"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+        state.counters["meshes"] = game.renderer().lastFrame().meshes;
+        state.counters["uiDrawCalls"] = game.renderer().lastFrame().uiDrawCalls;
     } catch (const std::exception& fault) {
         state.SkipWithError(fault.what());
     }
@@ -227,11 +225,31 @@ void BM_GameFrameDuringARun(benchmark::State& state) {
     engine::Log::setSink(quiet);
 }
 BENCHMARK(BM_GameFrameDuringARun)
-    ->DenseRange(0, 3)
-    ->ArgName("shown")
-    ->Iterations(600)
+    ->ArgsProduct({{0}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1, 2, 3}, {0}})
+    ->ArgNames({"shown", "world"})
+    ->Iterations(1200)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
+
+// Every frame as it comes while the bot plays for half a minute of game time: runs and everything
+// between them. Counter runShare: the part of the frames that were in a run.
+void BM_GameFrameWhilePlaying(benchmark::State& state) {
+    const auto quiet = engine::Log::setSink({});
+    try {
+        WindowGame game(silentMixer());
+        double inRuns = 0.0;
+        for (auto _ : state) {
+            inRuns += WindowGame::inARun() ? 1.0 : 0.0;
+            game.frame();
+        }
+        state.counters["runShare"] = benchmark::Counter(inRuns, benchmark::Counter::kAvgIterations);
+    } catch (const std::exception& fault) {
+        state.SkipWithError(fault.what());
+    }
+    engine::Log::setSink(quiet);
+}
+BENCHMARK(BM_GameFrameWhilePlaying)->Iterations(1800)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From nothing to the first frame on screen: the mixer (its file output, as a recording run opens it,
 // so no sound card is needed), every clip decoded and uploaded, SDL, the context, every GL program and

@@ -14,6 +14,7 @@
 #include "content/ContentXml.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ModelRegistry.h"
+#include "platform/PrimitiveMesh.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -506,7 +507,8 @@ private:
             }
         }
         const std::string model = std::string(BackgroundBuilder::Folder) + tileName;
-        if (models_ && !models_->add(model, parts))
+        // Props stay small on screen, and there are many of them: coarse curves.
+        if (models_ && !models_->add(model, parts, engine::PrimitiveMesh::Detail::Coarse))
             throw ContentError("the props of tile " + inQuotes(tileName) + " do not make a model");
         engine::SceneObject& object = scene_.CreateObject("Props", &root);
         const Placed placed = local({});

@@ -3,8 +3,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/PrimitiveMesh.h"
-
 namespace engine {
 
 bool ModelRegistry::add(const std::string& name, std::span<const glm::vec3> positions,
@@ -26,13 +24,13 @@ bool ModelRegistry::add(const std::string& name, std::span<const glm::vec3> posi
     return add(name, std::move(mesh));
 }
 
-bool ModelRegistry::add(const std::string& name, std::span<const Part> parts) {
+bool ModelRegistry::add(const std::string& name, std::span<const Part> parts, PrimitiveMesh::Detail detail) {
     Mesh mesh;
     for (const Part& part : parts) {
         if (part.shape == MeshRenderer::Shape::Model) return false;
         const glm::mat4 placement = glm::translate(glm::mat4(1.0f), part.position) *
                                     glm::mat4_cast(part.rotation) * glm::scale(glm::mat4(1.0f), part.scale);
-        mesh.append(PrimitiveMesh::build(part.shape, part.cornerRadius), placement, part.color);
+        mesh.append(PrimitiveMesh::build(part.shape, part.cornerRadius, detail), placement, part.color);
     }
     return add(name, std::move(mesh));
 }

@@ -13,6 +13,7 @@
 
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PrimitiveMesh.h"
 
 namespace engine {
 
@@ -34,8 +35,10 @@ public:
     // to agree with their normals. False, and nothing registered, when the counts do not match up.
     bool add(const std::string& name, std::span<const glm::vec3> positions,
              std::span<const glm::vec3> normals);
-    // A model from primitive parts (a Model part is not allowed: false, nothing registered).
-    bool add(const std::string& name, std::span<const Part> parts);
+    // A model from primitive parts (a Model part is not allowed: false, nothing registered), their
+    // curves cut as finely as the detail says.
+    bool add(const std::string& name, std::span<const Part> parts,
+             PrimitiveMesh::Detail detail = PrimitiveMesh::Detail::Full);
     // A finished mesh; false, nothing registered, when it is not well formed.
     bool add(const std::string& name, Mesh mesh);
 

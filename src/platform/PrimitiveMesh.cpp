@@ -52,18 +52,19 @@ std::vector<float> roundedCoordinates(float radius, int segments) {
 
 }  // namespace
 
-Mesh PrimitiveMesh::build(MeshRenderer::Shape shape, float cornerRadius) {
+Mesh PrimitiveMesh::build(MeshRenderer::Shape shape, float cornerRadius, Detail detail) {
+    const bool coarse = detail == Detail::Coarse;
     switch (shape) {
         case MeshRenderer::Shape::Box:
             return box();
         case MeshRenderer::Shape::RoundedBox:
-            return roundedBox(cornerRadius);
+            return roundedBox(cornerRadius, coarse ? CoarseCornerSegments : CornerSegments);
         case MeshRenderer::Shape::Cylinder:
-            return cylinder();
+            return cylinder(coarse ? CoarseCylinderSegments : CylinderSegments);
         case MeshRenderer::Shape::Plane:
             return plane();
         case MeshRenderer::Shape::Sphere:
-            return sphere();
+            return coarse ? sphere(CoarseSphereSegments, CoarseSphereRings) : sphere();
         case MeshRenderer::Shape::Model:
             break;
     }

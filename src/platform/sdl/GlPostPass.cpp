@@ -1,7 +1,9 @@
 #include "platform/sdl/GlPostPass.h"
 
+#include <cmath>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
+#include <numbers>
 #include <vector>
 
 #include "platform/sdl/GlShaders.h"
@@ -9,16 +11,62 @@
 namespace engine {
 
 namespace {
-// Whether any corner of the cell lies where the vignette darkens.
-bool reachedByVignette(int column, int row) {
-    const PostProcessProfile full{1.0f, 1.0f, 1.0f, glm::vec3(1.0f), 1.0f};
-    for (const int dx : {0, 1})
-        for (const int dy : {0, 1}) {
-            const glm::vec2 uv(static_cast<float>(column + dx) / GlPostPass::GridColumns,
-                               static_cast<float>(row + dy) / GlPostPass::GridRows);
-            if (full.vignetteFactor(uv) < 1.0f) return true;
+using Corners = std::vector<float>;
+using Indices = std::vector<std::uint16_t>;
+
+void addQuad(Indices& indices, std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
+    // a b c d go round the quad the same way as the grid's cells.
+    for (const std::size_t at : {a, b, c, a, c, d}) indices.push_back(static_cast<std::uint16_t>(at));
+}
+
+// The screen as a grid of cells (uv 0..1 across it).
+void addGrid(Corners& corners, Indices& indices) {
+    for (int row = 0; row <= GlPostPass::GridRows; ++row)
+        for (int column = 0; column <= GlPostPass::GridColumns; ++column)
+            corners.insert(corners.end(), {static_cast<float>(column) / GlPostPass::GridColumns,
+                                           static_cast<float>(row) / GlPostPass::GridRows});
+    constexpr int stride = GlPostPass::GridColumns + 1;
+    for (int row = 0; row < GlPostPass::GridRows; ++row)
+        for (int column = 0; column < GlPostPass::GridColumns; ++column) {
+            const std::size_t at = static_cast<std::size_t>(row * stride + column);
+            addQuad(indices, at, at + 1, at + stride + 1, at + stride);
         }
-    return false;
+}
+
+// How far from the centre a ring of the vignette's bands lies, as the vignette measures it (1 is a
+// corner): evenly from where the vignette starts to where it ends, and then one last ring far enough
+// out that its straight sides still pass beyond the corners.
+float ringReach(int ring) {
+    if (ring > GlPostPass::RingBands)
+        return 1.0f / std::cos(std::numbers::pi_v<float> / GlPostPass::RingSegments);
+    const float share = static_cast<float>(ring) / GlPostPass::RingBands;
+    return PostProcessProfile::VignetteStart +
+           (PostProcessProfile::VignetteEnd - PostProcessProfile::VignetteStart) * share;
+}
+
+// Rings about the centre where the vignette darkens; it is worked out at their corners and blended
+// across each band between two rings.
+void addRings(Corners& corners, Indices& indices) {
+    constexpr int rings = GlPostPass::RingBands + 2;
+    constexpr int segments = GlPostPass::RingSegments;
+    const std::size_t first = corners.size() / 2;
+    for (int ring = 0; ring < rings; ++ring) {
+        // Half the diagonal of the uv square: a reach of 1.
+        const float radius = ringReach(ring) * std::numbers::sqrt2_v<float> / 2.0f;
+        for (int segment = 0; segment < segments; ++segment) {
+            // Starting at 45° puts a corner of the outer rings on each corner of the screen.
+            const float angle =
+                std::numbers::pi_v<float> * (0.25f + 2.0f * static_cast<float>(segment) / segments);
+            corners.insert(corners.end(), {0.5f + radius * std::cos(angle), 0.5f + radius * std::sin(angle)});
+        }
+    }
+    const auto at = [first](int ring, int segment) {
+        return first + static_cast<std::size_t>(ring * segments + segment % segments);
+    };
+    for (int ring = 0; ring + 1 < rings; ++ring)
+        for (int segment = 0; segment < segments; ++segment)
+            addQuad(indices, at(ring, segment), at(ring + 1, segment), at(ring + 1, segment + 1),
+                    at(ring, segment + 1));
 }
 }  // namespace
 
@@ -32,27 +80,14 @@ GlPostPass::GlPostPass(GlApi api)
       vignetteRange_(program_.uniform("uVignetteRange")),
       overlayVignette_(vignetteProgram_.uniform("uVignette")),
       overlayRange_(vignetteProgram_.uniform("uVignetteRange")) {
-    std::vector<float> corners;
-    for (int row = 0; row <= GridRows; ++row)
-        for (int column = 0; column <= GridColumns; ++column)
-            corners.insert(corners.end(),
-                           {static_cast<float>(column) / GridColumns, static_cast<float>(row) / GridRows});
-    std::vector<std::uint16_t> indices;
-    constexpr int stride = GridColumns + 1;
-    const auto addCell = [&](int column, int row) {
-        const auto at = static_cast<std::uint16_t>(row * stride + column);
-        indices.insert(
-            indices.end(),
-            {at, static_cast<std::uint16_t>(at + 1), static_cast<std::uint16_t>(at + stride + 1), at,
-             static_cast<std::uint16_t>(at + stride + 1), static_cast<std::uint16_t>(at + stride)});
-    };
-    for (int row = 0; row < GridRows; ++row)
-        for (int column = 0; column < GridColumns; ++column) addCell(column, row);
+    Corners corners;
+    Indices indices;
+    addGrid(corners, indices);
     indexCount_ = static_cast<GLsizei>(indices.size());
-    for (int row = 0; row < GridRows; ++row)
-        for (int column = 0; column < GridColumns; ++column)
-            if (reachedByVignette(column, row)) addCell(column, row);
+    addRings(corners, indices);
     ringIndexCount_ = static_cast<GLsizei>(indices.size()) - indexCount_;
+    static_assert((GridRows + 1) * (GridColumns + 1) + (RingBands + 2) * RingSegments <= 65536,
+                  "the corners are counted in 16 bits");
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);

@@ -14,6 +14,10 @@ public:
     // Cells of the grid the screen is drawn as (the vignette is exact at their corners).
     static constexpr int GridColumns = 24;
     static constexpr int GridRows = 40;
+    // The vignette alone is drawn as rings around the centre, from where it starts to beyond the
+    // corners: few long triangles cost the software rasteriser far less than the grid's many cells.
+    static constexpr int RingBands = 8;
+    static constexpr int RingSegments = 32;
 
     explicit GlPostPass(GlApi api);
     GlPostPass(const GlPostPass&) = delete;
@@ -35,7 +39,7 @@ private:
     GLuint vertices_ = 0;
     GLuint indices_ = 0;
     GLsizei indexCount_ = 0;
-    GLsizei ringIndexCount_ = 0;  // after the full grid: only the cells the vignette reaches
+    GLsizei ringIndexCount_ = 0;  // after the full grid's indices
 };
 
 }  // namespace engine

@@ -51,6 +51,22 @@ void GlRenderer::warmUp(const Services& services, glm::ivec2 drawable) {
 }
 
 void GlRenderer::render(const Scene& scene, glm::ivec2 drawable) {
+    const glm::vec2 screen(drawable);
+    stats_ = {};
+    if (layers_.world) {
+        renderWorld(scene, drawable);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawable.x, drawable.y);
+        world_->draw(nullptr, nullptr, screen);
+    }
+    if (layers_.interface) {
+        ui_->draw(scene, screen);
+        stats_.uiDrawCalls = ui_->drawCalls();
+    }
+}
+
+void GlRenderer::renderWorld(const Scene& scene, glm::ivec2 drawable) {
     const ModelRegistry* models = scene.services().models;
     WorldScan scan;
     for (const auto& object : scene.objects()) {
@@ -86,8 +102,6 @@ void GlRenderer::render(const Scene& scene, glm::ivec2 drawable) {
         post_->drawVignette(profile);
     }
     stats_.meshes = world_->drawnCount();
-    ui_->draw(scene, screen);
-    stats_.uiDrawCalls = ui_->drawCalls();
 }
 
 PixelBuffer GlRenderer::readPixels(glm::ivec2 drawable) const {

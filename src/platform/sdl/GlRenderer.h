@@ -32,6 +32,12 @@ public:
         bool fullScreenGrading = true;                   // grade through the off-screen copy
         std::vector<std::filesystem::path> fontFolders;  // searched for the font before the system's
     };
+    // What a frame draws; both by default. Without the world the screen is only cleared (no grading,
+    // no vignette); a way to see what each part of a frame costs.
+    struct Layers {
+        bool world = true;
+        bool interface = true;
+    };
     struct FrameStats {
         int meshes = 0;
         int uiDrawCalls = 0;
@@ -56,9 +62,12 @@ public:
     GlApi api() const { return api_; }
     bool hasText() const { return fonts_ != nullptr; }
     const FrameStats& lastFrame() const { return stats_; }
+    void setLayers(Layers layers) { layers_ = layers; }
     const GlUiPass& ui() const { return *ui_; }
 
 private:
+    void renderWorld(const Scene& scene, glm::ivec2 drawable);
+
     GlApi api_;
     int multisamples_;
     bool fullScreenGrading_;
@@ -67,6 +76,7 @@ private:
     std::unique_ptr<GlPostPass> post_;
     std::unique_ptr<GlUiPass> ui_;
     GlRenderTarget target_;
+    Layers layers_;
     FrameStats stats_;
 };
 

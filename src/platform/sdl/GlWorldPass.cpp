@@ -53,7 +53,11 @@ void GlWorldPass::add(const MeshRenderer& renderer, const ModelRegistry* models)
     if (!(renderer.color.a > 0.0f)) return;
     const GlMesh* mesh = meshes_.find(renderer, models);
     if (!mesh) return;
-    Item item{mesh, renderer.object().worldMatrix(), renderer.color, renderer.emissive, 0.0f};
+    const glm::mat4& model = renderer.object().worldMatrix();
+    const glm::vec3 centre(model * glm::vec4(mesh->boundsCentre(), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    Item item{mesh, model, renderer.color, renderer.emissive, centre, mesh->boundsRadius() * scale};
     (renderer.color.a < Opaque ? seeThrough_ : opaque_).push_back(item);
 }
 
@@ -79,13 +83,8 @@ void GlWorldPass::setGrading(const PostProcessProfile& grading) {
 }
 
 void GlWorldPass::dropUnseen(std::vector<Item>& items, const glm::mat4& viewProjection) {
-    std::erase_if(items, [&](const Item& item) {
-        const glm::vec3 centre(item.model * glm::vec4(item.mesh->boundsCentre(), 1.0f));
-        const float scale =
-            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                      glm::length(glm::vec3(item.model[2]))});
-        return outsideView(viewProjection, centre, item.mesh->boundsRadius() * scale);
-    });
+    std::erase_if(items,
+                  [&](const Item& item) { return outsideView(viewProjection, item.centre, item.radius); });
 }
 
 void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm::vec2 screen,
@@ -112,8 +111,10 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
 
-        // Near to far, so that hidden fragments fail the depth test before they are shaded.
-        for (Item& item : opaque_) item.depth = -(view * item.model[3]).z;
+        // Near to far, so that hidden fragments fail the depth test before they are shaded. Each by the
+        // farthest it reaches: the big pieces others stand on (the ground, the board) come after what
+        // covers them, and most of their hidden fragments then fail the depth test unshaded.
+        for (Item& item : opaque_) item.depth = -(view * glm::vec4(item.centre, 1.0f)).z + item.radius;
         std::sort(opaque_.begin(), opaque_.end(),
                   [](const Item& a, const Item& b) { return a.depth < b.depth; });
         for (const Item& item : opaque_) drawItem(item);
@@ -161,7 +162,8 @@ void GlWorldPass::warmUp() {
     glEnable(GL_CULL_FACE);
     MeshRenderer box;
     const GlMesh* mesh = meshes_.find(box, nullptr);
-    const Item opaque{mesh, glm::scale(identity, glm::vec3(0.1f)), glm::vec4(1.0f), 0.0f, 0.0f};
+    const Item opaque{mesh, glm::scale(identity, glm::vec3(0.1f)), glm::vec4(1.0f), 0.0f, glm::vec3(0.0f),
+                      1.0f};
     drawItem(opaque);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

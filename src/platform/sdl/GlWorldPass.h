@@ -18,8 +18,8 @@ class Camera;
 class DirectionalLight;
 class ModelRegistry;
 
-// Draws the 3D world as a camera sees it: opaque meshes first from near to far, then see-through
-// ones from far to near, lit by one directional light and ambient light. Meshes wholly outside the
+// Draws the 3D world as a camera sees it: opaque meshes first from near to far (by how far each
+// reaches), then see-through ones from far to near, lit by one directional light and ambient light. Meshes wholly outside the
 // camera's view are left out.
 class GlWorldPass {
 public:
@@ -48,7 +48,9 @@ private:
         glm::mat4 model;
         glm::vec4 color;
         float emissive;
-        float depth;  // of its origin along the view, for the drawing order
+        glm::vec3 centre;  // of the sphere about it, in the world
+        float radius;
+        float depth = 0.0f;  // along the view, for the drawing order
     };
     void drawItem(const Item& item);
     // toEye: the way back to the camera (its backward axis).

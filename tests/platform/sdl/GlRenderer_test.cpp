@@ -49,6 +49,23 @@ TEST_P(GlRendererTest, DrawsTheDemoSceneWithWorldAndInterface) {
     EXPECT_TRUE(colorNear(frame.at(10, 950), glm::vec3(demo_.camera->background), 1));
 }
 
+TEST_P(GlRendererTest, EachLayerCanBeLeftOut) {
+    demo_ = DemoScene::build(scene());
+    const glm::vec2 boxAt = project(demo_.redBox->object().position());
+    const glm::vec2 coin = demo_.coin->object().GetComponent<RectTransform>()->screenRect().center();
+    const PixelBuffer both = draw();
+    runner().renderer().setLayers({.world = false, .interface = true});
+    const PixelBuffer interfaceOnly = draw();
+    EXPECT_EQ(runner().renderer().lastFrame().meshes, 0);
+    EXPECT_TRUE(colorNear(interfaceOnly.at(boxAt), glm::vec3(0.0f), 0));
+    EXPECT_EQ(interfaceOnly.at(coin), both.at(coin));
+    runner().renderer().setLayers({.world = true, .interface = false});
+    const PixelBuffer worldOnly = draw();
+    EXPECT_EQ(worldOnly.at(boxAt), both.at(boxAt));
+    EXPECT_NE(worldOnly.at(coin), both.at(coin));
+    EXPECT_EQ(runner().renderer().lastFrame().uiDrawCalls, 0);
+}
+
 struct ShapeCase {
     std::string object;
     int dominant;  // the channel that must stand out: 0 red, 1 green, 2 blue
@@ -264,6 +281,27 @@ TEST_P(GlPostProcessTest, GradesTheWorldAsTheProfileSays) {
                     << path.name << ", " << name << " at " << point.x << ", " << point.y;
             }
         }
+}
+
+// The vignette laid over a world graded in its shaders: no pixel left out or darkened twice, and the
+// bands it is drawn in close enough to the curve for a full-strength vignette.
+TEST_P(GlPostProcessTest, TheVignetteOverlayDarkensEveryPixelAsTheProfileSays) {
+    const glm::vec3 background(0.8f, 0.7f, 0.6f);
+    scene().CreateObject("Eye").AddComponent<Camera>().background = glm::vec4(background, 1.0f);
+    auto& volume = scene().CreateObject("Grading").AddComponent<PostProcessVolume>();
+    const PostProcessProfile profile = profileOf(1, 1, 1, glm::vec3(1), 1.0f);
+    volume.setProfile(profile);
+    const PixelBuffer frame = drawWith(runner().renderer());
+    EXPECT_FALSE(runner().renderer().lastFrame().offScreen);
+    int wrong = 0;
+    glm::ivec2 first(-1);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const glm::vec2 uv = (glm::vec2(x, y) + 0.5f) / screen();
+            if (colorNear(frame.at(x, y), profile.apply(background, uv), 3)) continue;
+            if (wrong++ == 0) first = {x, y};
+        }
+    EXPECT_EQ(wrong, 0) << "the first at " << first.x << ", " << first.y;
 }
 
 TEST_P(GlPostProcessTest, BothWaysGiveTheSamePictureOfAWorld) {

@@ -41,13 +41,14 @@ struct PrimitiveCase {
     glm::vec3 extent;  // half size on each axis
     bool closed;
     glm::vec3 inside;  // a point the normals face away from
+    PrimitiveMesh::Detail detail = PrimitiveMesh::Detail::Full;
 };
 
 class PrimitiveMeshTest : public testing::TestWithParam<PrimitiveCase> {};
 
 TEST_P(PrimitiveMeshTest, IsAWellFormedUnitShapeFacingOut) {
     const PrimitiveCase& c = GetParam();
-    const Mesh mesh = PrimitiveMesh::build(c.shape, 0.1f);
+    const Mesh mesh = PrimitiveMesh::build(c.shape, 0.1f, c.detail);
     ASSERT_TRUE(mesh.isWellFormed());
     EXPECT_EQ(mesh.triangleCount(), c.triangles);
 
@@ -73,17 +74,27 @@ TEST_P(PrimitiveMeshTest, IsAWellFormedUnitShapeFacingOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PrimitiveMeshTest,
-    testing::Values(PrimitiveCase{"Box", Shape::Box, 12, glm::vec3(0.5f), true, glm::vec3(0.0f)},
-                    // Four rounding steps a side: a 10 × 10 grid on each face.
-                    PrimitiveCase{"RoundedBox", Shape::RoundedBox, 6 * 9 * 9 * 2, glm::vec3(0.5f), true,
-                                  glm::vec3(0.0f)},
-                    PrimitiveCase{"Cylinder", Shape::Cylinder, 4 * PrimitiveMesh::CylinderSegments,
-                                  glm::vec3(0.5f), true, glm::vec3(0.0f)},
-                    PrimitiveCase{"Plane", Shape::Plane, 2, glm::vec3(0.5f, 0.0f, 0.5f), false,
-                                  glm::vec3(0.0f, -1.0f, 0.0f)},
-                    PrimitiveCase{"Sphere", Shape::Sphere,
-                                  2 * PrimitiveMesh::SphereSegments*(PrimitiveMesh::SphereRings - 1),
-                                  glm::vec3(0.5f), true, glm::vec3(0.0f)}),
+    testing::Values(
+        PrimitiveCase{"Box", Shape::Box, 12, glm::vec3(0.5f), true, glm::vec3(0.0f)},
+        // Four rounding steps a side: a 10 × 10 grid on each face.
+        PrimitiveCase{"RoundedBox", Shape::RoundedBox, 6 * 9 * 9 * 2, glm::vec3(0.5f), true, glm::vec3(0.0f)},
+        PrimitiveCase{"Cylinder", Shape::Cylinder, 4 * PrimitiveMesh::CylinderSegments, glm::vec3(0.5f), true,
+                      glm::vec3(0.0f)},
+        PrimitiveCase{"Plane", Shape::Plane, 2, glm::vec3(0.5f, 0.0f, 0.5f), false,
+                      glm::vec3(0.0f, -1.0f, 0.0f)},
+        PrimitiveCase{"Sphere", Shape::Sphere,
+                      2 * PrimitiveMesh::SphereSegments*(PrimitiveMesh::SphereRings - 1), glm::vec3(0.5f),
+                      true, glm::vec3(0.0f)},
+        // Coarse: two rounding steps a side, a 6 × 6 grid on each face.
+        PrimitiveCase{"CoarseRoundedBox", Shape::RoundedBox, 6 * 5 * 5 * 2, glm::vec3(0.5f), true,
+                      glm::vec3(0.0f), PrimitiveMesh::Detail::Coarse},
+        PrimitiveCase{"CoarseCylinder", Shape::Cylinder, 4 * PrimitiveMesh::CoarseCylinderSegments,
+                      glm::vec3(0.5f), true, glm::vec3(0.0f), PrimitiveMesh::Detail::Coarse},
+        PrimitiveCase{"CoarseSphere", Shape::Sphere,
+                      2 * PrimitiveMesh::CoarseSphereSegments*(PrimitiveMesh::CoarseSphereRings - 1),
+                      glm::vec3(0.5f), true, glm::vec3(0.0f), PrimitiveMesh::Detail::Coarse},
+        PrimitiveCase{"CoarseBox", Shape::Box, 12, glm::vec3(0.5f), true, glm::vec3(0.0f),
+                      PrimitiveMesh::Detail::Coarse}),
     [](const testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; });
 
 TEST(PrimitiveMeshTest, RoundedBoxKeepsItsCornersOnTheRoundingAtAnyRadius) {
@@ -125,6 +136,11 @@ TEST(ModelRegistryTest, BakesPartsWithTheirPlacementColourAndOutwardFaces) {
         ASSERT_EQ(v.color, v.position.x > 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 0.5f));
     }
     expectFacesOutward(*mesh);
+
+    ASSERT_TRUE(models.add("coarse pair", parts, PrimitiveMesh::Detail::Coarse));
+    EXPECT_EQ(models.find("coarse pair")->triangleCount(),
+              PrimitiveMesh::box().triangleCount() +
+                  PrimitiveMesh::build(Shape::Sphere, 0.1f, PrimitiveMesh::Detail::Coarse).triangleCount());
 }
 
 TEST(ModelRegistryTest, TurnsLooseTrianglesToTheirNormalsAndRefusesBadInput) {
