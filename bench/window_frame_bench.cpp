@@ -96,14 +96,15 @@ private:
 // privacy question: no first-launch screens stand between the boot and the first run.
 class WindowGame {
 public:
-    // In the world given, owning all five.
+    // In the world given, owning them all.
     explicit WindowGame(engine::AudioOutputOptions audio, int world = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         resetStatics();
-        holdfast::Params::profile.first = false;
-        holdfast::Params::profile.hasAcceptedPrivacyPolicy = true;
-        holdfast::Params::profile.hasTheme(std::vector<bool>(5, true));
-        holdfast::Params::profile.currentTheme(world);
+        holdfast::Profile& player = holdfast::Params::profile;
+        player.first = false;
+        player.hasAcceptedPrivacyPolicy = true;
+        player.hasTheme(std::vector<bool>(static_cast<std::size_t>(player.NumberOfThemes), true));
+        player.currentTheme(world);
         options_.dataDir = data_.path();
         options_.assets = HOLDFAST_ASSET_DIR;
         options_.seed = 8;
