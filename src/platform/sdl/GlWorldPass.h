@@ -19,8 +19,8 @@ class DirectionalLight;
 class ModelRegistry;
 
 // Draws the 3D world as a camera sees it: opaque meshes first from near to far (by how far each
-// reaches), then see-through ones from far to near, lit by one directional light and ambient light. Meshes wholly outside the
-// camera's view are left out.
+// reaches), then see-through ones from far to near, lit by one directional light and ambient light.
+// Meshes wholly outside the camera's view are left out.
 class GlWorldPass {
 public:
     // Specular highlight strength of every mesh.
