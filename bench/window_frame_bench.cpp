@@ -24,32 +24,21 @@
 #include "PeakMemory.h"
 #include "app/LaunchOptions.h"
 #include "app/WindowSession.h"
-#include "audio/Sound.h"
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
-#include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/AudioBackend.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/AudioBackendFactory.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/WindowRunner.h"
-#include "playfield/Generation.h"
-#include "services/PlayGamesScript.h"
-#include "ui/Menu.h"
 
 namespace {
 
 constexpr float FrameDelta = 1.0f / 60.0f;
 // Frames played between two runs before the bot is taken to be stuck (a minute of game time).
 constexpr int MostFramesBetweenRuns = 3600;
-
-void resetStatics() {
-    holdfast::GameScene::resetStatics();
-}
 
 // User and system time of every thread of the process so far.
 double processCpuMilliseconds() {
@@ -99,7 +88,7 @@ public:
     // In the world given, owning them all.
     explicit WindowGame(engine::AudioOutputOptions audio, int world = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        resetStatics();
+        holdfast::GameScene::resetStatics();
         holdfast::Profile& player = holdfast::Params::profile;
         player.first = false;
         player.hasAcceptedPrivacyPolicy = true;
@@ -132,7 +121,7 @@ public:
         runner_.reset();
         session_.reset();
         audio_.backend.reset();
-        resetStatics();
+        holdfast::GameScene::resetStatics();
     }
 
     // One frame as the game runs it, waited for until drawn.
