@@ -1,6 +1,7 @@
 #include "app/ScreenLayout.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/Input.h"
 #include "platform/RectTransform.h"

@@ -1,4 +1,6 @@
 #include "gameplay/MotorGame.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Scene.h"

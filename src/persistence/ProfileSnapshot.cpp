@@ -1,5 +1,7 @@
 #include "persistence/ProfileSnapshot.h"
 
+#include <nlohmann/json.hpp>
+
 #include "persistence/Profile.h"
 
 namespace holdfast {

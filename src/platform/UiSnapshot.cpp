@@ -1,6 +1,7 @@
 #include "platform/UiSnapshot.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "platform/ColorCode.h"
 #include "platform/Image.h"

@@ -1,6 +1,7 @@
 #include "playfield/BackgroundPart.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "platform/SceneObject.h"
 

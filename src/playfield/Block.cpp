@@ -1,6 +1,7 @@
 #include "playfield/Block.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "gameplay/MotorGame.h"

@@ -1,5 +1,7 @@
 #include "playfield/Generation.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameEvent.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"

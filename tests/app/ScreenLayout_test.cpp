@@ -1,6 +1,7 @@
 #include "app/ScreenLayout.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/UiTestScene.h"
 

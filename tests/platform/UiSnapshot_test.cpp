@@ -1,6 +1,7 @@
 #include "platform/UiSnapshot.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "UiTestScene.h"
 #include "platform/Label.h"
