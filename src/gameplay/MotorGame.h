@@ -73,6 +73,8 @@ struct MotorGame : engine::ComponentOf<MotorGame> {
     void Update() override;
 
     // Lifecycle.
+    // A run is under way and has not ended: only then can the hazard or the clock end it.
+    bool isRunning() const { return started && !stopped; }
     void GameStart();
     void Reset();
     void GameOver();

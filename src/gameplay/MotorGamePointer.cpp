@@ -41,7 +41,7 @@ void MotorGame::FixedUpdate() {
                             WeaponSlow, shield);
     // No run starts in a world the player does not own: the finger is never taken as down.
     if (!menu().HasTheme()) return;
-    if (Timer == Duration::zero() && started && !stopped) GameOver();
+    if (Timer == Duration::zero() && isRunning()) GameOver();
     samplePointer();
 }
 
@@ -72,6 +72,11 @@ void MotorGame::Update() {
     const engine::Ray ray = Cam->ScreenPointToRay(pointer.pointerPosition(), pointer.screenSize());
     if (const auto nearest = engine::Physics::Raycast(scene(), ray)) {
         hit = *nearest;
+        // Outside a running run the hazard is scenery: a finger on it is a finger on empty ground.
+        if (hit.object->tag == "Weapon" && !isRunning()) {
+            meetNothing();
+            return;
+        }
         // The nearest collider only: a hazard between camera and finger kills even on a block.
         touchHazard();
         if (!pointerTimeout && !hasHit) pressBlock();

@@ -197,6 +197,8 @@ void Generation::MoveBlocks() {
 }
 
 void Generation::LaunchWeapon() {
+    // A run that has ended launches nothing, whatever was armed during it.
+    if (!runController().isRunning()) return;
     hazard(Weapon).SetTrigger("Start");
 }
 
@@ -234,6 +236,7 @@ void Generation::parkPoolBlock(Block& block) {
 }
 
 void Generation::GameOver() {
+    CancelInvoke("LaunchWeapon");
     hazard(Weapon).SetTrigger("Wait");
     isWeaponLaunched = false;
     onGameOverMain = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,44 @@ TEST_P(DeathTest, ADeathIsCountedOnceWithItsSoundAndAVibrationOnlyWhenSwitchedOn
 
 INSTANTIATE_TEST_SUITE_P(Vibration, DeathTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
+
+// Where the finger can meet the hazard while no run is going: it must end nothing there.
+enum class NoRun { BeforeTheFirstRun, BackInTheMenuAfterARun };
+
+class HazardOutsideARunTest : public PointerTest, public ::testing::WithParamInterface<NoRun> {};
+
+TEST_P(HazardOutsideARunTest, TheHazardUnderTheFingerIsScenery) {
+    if (GetParam() == NoRun::BackInTheMenuAfterARun) {
+        startRun();
+        game->score = 12;
+        game->GameOver();
+        game->pointerTimeout = false;  // as the return to the menu does
+        lift(2);
+    }
+    const std::uint32_t deaths = Params::profile.Death()[0];
+    hazardOverLeftBlock();
+    holdWithoutSteps(screenPointOf(*left), 2);
+    hold(screenPointOf(*left), 30);
+
+    EXPECT_EQ(Params::profile.Death()[0], deaths);
+    EXPECT_EQ(count("FaucilHit"), 0);
+    EXPECT_EQ(count("loose"), GetParam() == NoRun::BackInTheMenuAfterARun ? 1 : 0)
+        << "no second game over credits the last run again";
+    EXPECT_FALSE(game->started);
+    EXPECT_FALSE(pressed(*left));
+
+    // A press that began on the hazard cannot slide onto a block and start a run either.
+    hazard->localPosition = {0.0f, 3.0f, 1.0f};
+    hold(screenPointOf(*left), 5);
+    EXPECT_FALSE(game->started);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HazardOutsideARunTest,
+                         ::testing::Values(NoRun::BeforeTheFirstRun, NoRun::BackInTheMenuAfterARun),
+                         [](const auto& info) {
+                             return info.param == NoRun::BeforeTheFirstRun ? "BeforeTheFirstRun"
+                                                                           : "BackInTheMenuAfterARun";
+                         });
 
 TEST_F(PointerTest, InAWorldThePlayerDoesNotOwnHoldingABlockDoesNothing) {
     menu->currentTheme = 2;

@@ -287,6 +287,25 @@ TEST_F(GenerationTest, TheHazardIsLaunchedAgainAfterARetry) {
     EXPECT_EQ(transitionsTo("Hazard Sweep"), 2);
 }
 
+TEST_F(GenerationTest, ARunThatEndsBeforeTheArmedLaunchLaunchesNothing) {
+    startSelected();
+    startRun();
+    blockStep();  // arms the launch 1.5 s ahead
+    ASSERT_TRUE(area->isWeaponLaunched);
+    steps(10);
+    game->Timer = Duration::zero();  // the clock runs out before the launch is due
+    steps(100);
+    ASSERT_TRUE(game->stopped);
+    EXPECT_EQ(transitionsTo("Hazard Sweep"), 0) << "over the game-over screen";
+
+    area->StartCoroutine("Reset");  // back in the menu, then the next run
+    steps(40);
+    startRun();
+    steps(100);  // no step yet in the new run: nothing was armed by it
+    EXPECT_EQ(transitionsTo("Hazard Sweep"), 0) << "into the next run";
+    EXPECT_TRUE(game->started && !game->stopped);
+}
+
 struct PaceCase {
     float weaponSpeed;
     bool slowed;
