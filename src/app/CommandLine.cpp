@@ -48,6 +48,31 @@ std::string checkRuns(const std::string& text) {
     return "expects a whole number of runs, got '" + text + "'";
 }
 
+// A screen from a phone's up to a large monitor's, either way round.
+constexpr int LeastScreenSide = 100;
+constexpr int GreatestScreenSide = 8192;
+
+std::optional<glm::ivec2> parseScreenSize(const std::string& text) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos) return std::nullopt;
+    glm::ivec2 size(0);
+    const char* first = text.data();
+    const char* middle = first + cross;
+    const char* last = first + text.size();
+    const auto width = std::from_chars(first, middle, size.x);
+    const auto height = std::from_chars(middle + 1, last, size.y);
+    if (width.ec != std::errc() || width.ptr != middle || height.ec != std::errc() || height.ptr != last)
+        return std::nullopt;
+    for (const int side : {size.x, size.y})
+        if (side < LeastScreenSide || side > GreatestScreenSide) return std::nullopt;
+    return size;
+}
+
+std::string checkScreenSize(const std::string& text) {
+    if (parseScreenSize(text)) return "";
+    return "expects WIDTHxHEIGHT in pixels, each from 100 to 8192, got '" + text + "'";
+}
+
 std::string lowercase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -93,6 +118,10 @@ public:
         recordAudio_ = app_.add_option("--record-audio", raw_.recordAudio,
                                        "Record everything played into a WAV file (window mode, real time)")
                            ->type_name("FILE");
+        screenSize_ = app_.add_option("--screen-size", raw_.screenSize,
+                                      "Screen size in pixels (default: a 540x960 window, 1080x1920 headless)")
+                          ->type_name("WxH")
+                          ->check(checkScreenSize);
         app_.add_flag("--autoplay", autoplay_, "Let a bot play the game");
         runs_ = app_.add_option("--runs", raw_.runs, "With --autoplay: stop after N finished runs")
                     ->type_name("N")
@@ -129,6 +158,7 @@ public:
         if (screenshot_->count()) options.screenshot = raw_.screenshot;
         if (recordAudio_->count()) options.recordAudio = raw_.recordAudio;
         if (frames_->count()) options.frames = raw_.frames;
+        if (screenSize_->count()) options.screenSize = parseScreenSize(raw_.screenSize);
         if (runs_->count()) options.runs = raw_.runs;
         if (report_->count()) options.report = raw_.report;
         options.assets =
@@ -139,7 +169,7 @@ public:
 private:
     struct Raw {
         std::string dataDir, script, events, seed, now, language, ads = "ready", screenshot, recordAudio, assets;
-        std::string report;
+        std::string report, screenSize;
         std::int64_t frames = 0;
         std::int64_t runs = 0;
     };
@@ -158,6 +188,7 @@ private:
     CLI::Option* screenshot_ = nullptr;
     CLI::Option* recordAudio_ = nullptr;
     CLI::Option* frames_ = nullptr;
+    CLI::Option* screenSize_ = nullptr;
     CLI::Option* runs_ = nullptr;
     CLI::Option* report_ = nullptr;
     CLI::Option* assets_ = nullptr;

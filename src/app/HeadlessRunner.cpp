@@ -35,6 +35,7 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
     application_.setVersion(HOLDFAST_VERSION);
     application_.setSystemLanguage(options_.systemLanguage.value_or(DefaultLanguage));
     automation_.ads.set(options_.ads);
+    if (options_.screenSize) input_.setScreenSize(glm::vec2(*options_.screenSize));
     services_.clock = &clock_;
     services_.input = &input_;
     services_.events = &events_;

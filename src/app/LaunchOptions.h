@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,7 @@ struct LaunchOptions {
     std::optional<std::int64_t> runs;             // autoplay: stop after this many finished runs
     std::optional<std::filesystem::path> report;  // autoplay: its report as JSON
     std::optional<std::int64_t> frames;
+    std::optional<glm::ivec2> screenSize;  // pixels: the window's size, or the headless screen's
     std::filesystem::path assets;
 };
 

@@ -32,6 +32,7 @@ engine::WindowOptions windowOptions(const LaunchOptions& options, engine::AudioB
     window.systemLanguage = options.systemLanguage;
     window.screenshot = options.screenshot;
     window.frames = options.frames;
+    if (options.screenSize) window.size = *options.screenSize;
     window.fontFolders = {options.assets / "fonts"};
     window.audio = audio;
     if (options.script && !options.recordAudio) {

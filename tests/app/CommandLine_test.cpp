@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"--screenshot", "last.png"},
                  [](const LaunchOptions& o) { return o.screenshot == std::filesystem::path("last.png"); },
                  "screenshot in a window"},
+        Accepted{headlessWith({"--screen-size", "1920x1080"}),
+                 [](const LaunchOptions& o) { return o.screenSize == glm::ivec2(1920, 1080); },
+                 "a landscape screen"},
         Accepted{{"--assets", "."},
                  [](const LaunchOptions& o) { return o.assets == std::filesystem::path("."); },
                  "assets"}));
@@ -112,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--autoplay", "--runs", "many"}, "whole number of runs"},
         Refused{{"--headless", "--data-dir", "d", "--script", "no-such-script.hf"}, "no-such-script.hf"},
         Refused{{"--assets", "no-such-folder"}, "no-such-folder"},
+        Refused{headlessWith({"--screen-size", "1920"}), "WIDTHxHEIGHT"},
+        Refused{headlessWith({"--screen-size", "1920x"}), "WIDTHxHEIGHT"},
+        Refused{headlessWith({"--screen-size", "99x1080"}), "WIDTHxHEIGHT"},
+        Refused{headlessWith({"--screen-size", "1920x99999999999"}), "WIDTHxHEIGHT"},
+        Refused{headlessWith({"--screen-size", "-1920x1080"}), "WIDTHxHEIGHT"},
         Refused{headlessWith({"--script", BootScript}), "--script and --frames"},
         Refused{{"--script", BootScript, "--frames", "3"}, "--script and --frames"}));
 
@@ -122,7 +130,7 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsCleanly) {
     EXPECT_EQ(exit->code, 0);
     for (const char* option :
          {"--headless", "--data-dir", "--script", "--events", "--seed", "--now", "--system-language", "--ads",
-          "--screenshot", "--autoplay", "--frames", "--assets"})
+          "--screenshot", "--autoplay", "--frames", "--assets", "--screen-size"})
         EXPECT_NE(exit->text.find(option), std::string::npos) << option;
 }
 
