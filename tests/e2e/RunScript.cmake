@@ -1,5 +1,6 @@
 # Runs one automation script on a fresh data folder. Options for the run come from the script's
-# leading "#! " line, e.g. "#! --seed 7 --system-language fr".
+# leading "#! " line, e.g. "#! --seed 7 --system-language fr". A caught fault in its event log fails it.
+include(${CMAKE_CURRENT_LIST_DIR}/FaultFree.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
@@ -15,3 +16,4 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "script ${SCRIPT} failed (exit ${rc})")
 endif()
+require_no_fault(${WORK}/events.jsonl ${SCRIPT})

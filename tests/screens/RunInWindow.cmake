@@ -1,6 +1,7 @@
 # Runs a whole-game script from tests/e2e in a window: it must hold there just as headless, since a
 # window's script counts the same fixed steps of game time on the same virtual device clock.
 include(${CMAKE_CURRENT_LIST_DIR}/ScreenRun.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../e2e/FaultFree.cmake)
 if(screen_run_skipped)
   return()
 endif()
@@ -12,3 +13,4 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "script ${SCRIPT} holds headless but failed in a window (exit ${rc})")
 endif()
+require_no_fault(${WORK}/events.jsonl ${SCRIPT})

@@ -3,6 +3,7 @@
 # A "# after: NAME" line first plays setup/NAME.hf headless on the same data folder (with the same
 # options), so that a screen of a returning player does not pay for the first launch in drawn frames.
 include(${CMAKE_CURRENT_LIST_DIR}/ScreenRun.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../e2e/FaultFree.cmake)
 if(screen_run_skipped)
   return()
 endif()
@@ -37,6 +38,7 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "script ${SCRIPT} failed in a window (exit ${rc})")
 endif()
+require_no_fault(${WORK}/events.jsonl ${SCRIPT})
 execute_process(COMMAND ${CHECK} picture ${PICTURE} ${WORK}/snapshot.json ${shows} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the picture ${PICTURE} does not show what ${SCRIPT} says it should")
