@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <pugixml.hpp>
 #include <system_error>
@@ -25,6 +24,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/StoredFile.h"
 #include "playfield/BackgroundPart.h"
 
 namespace holdfast {
@@ -57,26 +57,12 @@ engine::Preferences* preferencesOf(engine::Services* services) {
     return services != nullptr ? services->preferences : nullptr;
 }
 
-ReadResult<std::vector<std::uint8_t>> fileBytes(const std::filesystem::path& file) {
-    using Result = ReadResult<std::vector<std::uint8_t>>;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return Result::failure("cannot be read: " + error.message());
-    if (size > ProfileReader::MaxFileBytes)
-        return Result::failure("too big: " + std::to_string(size) + " bytes");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in || in.peek() != std::char_traits<char>::eof()) return Result::failure("cannot be read whole");
-    return bytes;
-}
-
-// A name beside the profile file that no earlier kept file uses: "gamesave.save.unreadable-<local time>".
-std::filesystem::path asideName(const std::filesystem::path& file, DateTime now) {
+// A name beside the profile file that no earlier kept file uses: "gamesave.save.<why>-<local time>".
+std::filesystem::path asideName(const std::filesystem::path& file, const std::string& why, DateTime now) {
     std::string stamp;
     for (const char c : now.toIso())
         if (c != '-' && c != ':') stamp.push_back(c);
-    const std::string base = file.string() + ".unreadable-" + stamp;
+    const std::string base = file.string() + "." + why + "-" + stamp;
     std::filesystem::path candidate = base;
     std::error_code error;
     for (int copy = 2; std::filesystem::exists(candidate, error); ++copy)
@@ -84,14 +70,14 @@ std::filesystem::path asideName(const std::filesystem::path& file, DateTime now)
     return candidate;
 }
 
-// Progress the game cannot read is kept aside for a look later, never overwritten; the player
-// goes on with a new profile.
-void keepAside(const std::filesystem::path& file, DateTime now, const std::string& reason) {
-    const auto aside = asideName(file, now);
+// Progress the game cannot read or trust is kept aside for a look later, never overwritten; the
+// player goes on with a new profile.
+void keepAside(const std::filesystem::path& file, DateTime now, const std::string& why, const std::string& reason) {
+    const auto aside = asideName(file, why, now);
     std::error_code error;
     std::filesystem::rename(file, aside, error);
     engine::Log::line(
-        "profile file unreadable (" + reason + "); " +
+        "profile file " + why + " (" + reason + "); " +
         (error ? "could not keep it aside: " + error.message() : "kept as " + aside.filename().string()) +
         "; starting a new profile");
 }
@@ -116,33 +102,37 @@ void Params::LoadProfile() {
         engine::Log::line("profile not loaded: no profile path or preference store yet");
         return;
     }
+    ProfileFileStore store(GMPath, *preferences);
     // A save cut short by a killed process is finished or dropped before the file is looked at.
-    ProfileFileStore(GMPath, *preferences).settlePending();
+    store.settlePending();
 
-    std::error_code error;
-    if (!std::filesystem::exists(GMPath, error)) return SaveProfile();
-    std::string computed;
-    {
-        std::ifstream in(GMPath, std::ios::binary);
-        Sha256 digest;
-        if (in) computed = GetHash(digest, in);
-    }
+    const engine::StoredFile::Contents contents = engine::StoredFile::read(GMPath, ProfileReader::MaxFileBytes);
+    if (contents.missing) return SaveProfile();
     const engine::Clock* clock = services_->clock;
     const DateTime now = clock != nullptr ? clock->now() : engine::Clock::systemNow();
-    if (computed.empty()) {
-        keepAside(GMPath, now, "cannot be read");
+    if (!contents) {
+        keepAside(GMPath, now, "unreadable", contents.error);
         return SaveProfile();
     }
-    const std::string stored = preferences->GetString(ProfileFileStore::HashKey, "");
-    if (!VerifyHash(stored, computed)) return SaveProfile();
-
-    const auto bytes = fileBytes(GMPath);
-    auto loaded = bytes ? formatter.read(*bytes) : ReadResult<Profile>::failure(bytes.error());
+    const std::string computed = ProfileFileStore::digestOf(*contents.bytes);
+    // Either record will do: one of them may be lost with a damaged preferences file.
+    const bool verified = VerifyHash(preferences->GetString(ProfileFileStore::HashKey, ""), computed) ||
+                          VerifyHash(store.sidecar().read(), computed);
+    if (!verified) {
+        keepAside(GMPath, now, "unverified", "its digest is not the one recorded for it");
+        return SaveProfile();
+    }
+    auto loaded = formatter.read(*contents.bytes);
     if (!loaded) {
-        keepAside(GMPath, now, loaded.error());
+        keepAside(GMPath, now, "unreadable", loaded.error());
         return SaveProfile();
     }
+    store.recordLoaded(computed);
     profile.UpdateProfile(std::move(*loaded));
+    // Fingers is empty only where no scene supplied the pictures; then their number is unknown.
+    const auto fingers = Fingers.empty() ? std::nullopt : std::optional<std::size_t>(Fingers.size());
+    const std::string corrected = profile.bringIntoRange(fingers);
+    if (!corrected.empty()) engine::Log::line("profile values out of range brought back: " + corrected);
 }
 
 std::string Params::GetHash(Sha256& digest, std::istream& stream) {

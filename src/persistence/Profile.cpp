@@ -103,6 +103,32 @@ void Profile::UpdateProfile(Profile profile) {
     upgradeFrom(profile, "release_01", "release_02");
 }
 
+std::string Profile::bringIntoRange(std::optional<std::size_t> fingers) {
+    std::string changes;
+    const auto note = [&changes](const std::string& change) {
+        changes += (changes.empty() ? "" : ", ") + change;
+    };
+    if (!hasTheme_.empty() && !hasTheme_[0]) {
+        hasTheme_[0] = true;
+        note("hasTheme[0] false -> true");
+    }
+    const bool worldUsable = currentTheme_ >= 0 && static_cast<std::size_t>(currentTheme_) < hasTheme_.size() &&
+                             hasTheme_[static_cast<std::size_t>(currentTheme_)];
+    if (!worldUsable) {
+        note("currentTheme " + std::to_string(currentTheme_) + " -> 0");
+        currentTheme_ = 0;
+    }
+    if (fingers && *fingers > 0 && (Finger < 0 || static_cast<std::size_t>(Finger) >= *fingers)) {
+        note("Finger " + std::to_string(Finger) + " -> 0");
+        Finger = 0;
+    }
+    if (lastFreeCoins.ticks() > DateTime::MaxTicks) {
+        note("lastFreeCoins ticks " + std::to_string(lastFreeCoins.ticks()) + " -> 0");
+        lastFreeCoins = DateTime();
+    }
+    return changes;
+}
+
 std::int32_t Profile::BlocksTouchedTotal() const {
     return sumOverWorlds(BlocksTouched_, NumberOfThemes);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,12 @@ public:
     // Copies a record read from the profile file into this live record and upgrades what older
     // versions of the game wrote. The loaded record is changed on the way and then discarded.
     void UpdateProfile(Profile profile);
+
+    // Brings every index read from a file back among the values the game has: the selected world
+    // among the owned worlds (the first world is every player's), the finger among the `fingers`
+    // pictures when their number is known, the free-coins time within the calendar. Returns what was
+    // changed, as "member value -> value" separated by commas; empty when everything was in range.
+    std::string bringIntoRange(std::optional<std::size_t> fingers);
 
     // Sums over the worlds, wrapping in signed 32-bit arithmetic like the achievements expect.
     std::int32_t BlocksTouchedTotal() const;

@@ -5,11 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "persistence/ProfileReader.h"
 #include "persistence/Sha256.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/StoredFile.h"
 
 namespace holdfast {
 namespace {
@@ -62,7 +63,10 @@ bool failed(const std::string& step, const std::string& reason = std::strerror(e
 }  // namespace
 
 ProfileFileStore::ProfileFileStore(std::filesystem::path file, engine::Preferences& preferences)
-    : file_(std::move(file)), pending_(file_.string() + PendingSuffix), preferences_(preferences) {}
+    : file_(std::move(file)),
+      pending_(file_.string() + PendingSuffix),
+      sidecar_(file_),
+      preferences_(preferences) {}
 
 bool ProfileFileStore::save(std::span<const std::uint8_t> bytes) {
     return settlePending() && writePending(bytes) && recordPendingDigest() && commitPending();
@@ -94,9 +98,27 @@ bool ProfileFileStore::recordPendingDigest() {
 }
 
 bool ProfileFileStore::commitPending() {
+    const std::string digest = digestOf(pending_);
     if (::rename(pending_.c_str(), file_.c_str()) != 0) return failed("rename");
+    // The save is whole once renamed: "hash" names it. A second record that cannot be written
+    // costs nothing now, only the safety net for a lost preferences file.
+    const bool recorded = !digest.empty() && sidecar_.write(digest);
     if (!syncFolder(file_)) return failed("sync folder");
+    if (!recorded)
+        engine::Log::line("profile saved, but its digest could not be recorded in " +
+                          sidecar_.file().filename().string());
     return true;
+}
+
+bool ProfileFileStore::recordLoaded(const std::string& digest) {
+    bool inStep = true;
+    if (!Sha256::sameHex(preferences_.GetString(HashKey), digest)) {
+        preferences_.SetString(HashKey, digest);
+        inStep = preferences_.Flush();
+    }
+    if (!Sha256::sameHex(sidecar_.read(), digest)) inStep = sidecar_.write(digest) && syncFolder(file_) && inStep;
+    if (!inStep) engine::Log::line("profile loaded, but its digest could not be recorded again");
+    return inStep;
 }
 
 bool ProfileFileStore::settlePending() {
@@ -114,10 +136,14 @@ bool ProfileFileStore::settlePending() {
 }
 
 std::string ProfileFileStore::digestOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
+    const engine::StoredFile::Contents contents = engine::StoredFile::read(file, ProfileReader::MaxFileBytes);
+    return contents ? digestOf(*contents.bytes) : std::string();
+}
+
+std::string ProfileFileStore::digestOf(std::span<const std::uint8_t> bytes) {
     Sha256 digest;
-    return digest.hexOf(in);
+    digest.update(bytes);
+    return Sha256::toHex(digest.finish());
 }
 
 }  // namespace holdfast

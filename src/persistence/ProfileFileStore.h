@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "persistence/DigestSidecar.h"
+
 namespace engine {
 class Preferences;
 }
@@ -20,8 +22,9 @@ namespace holdfast {
 //   2. recordPendingDigest: "hash" becomes the digest of the new file and the preferences are
 //      flushed (their file is replaced atomically and its folder synced). From here the complete new
 //      file, beside the old one, is the one "hash" names.
-//   3. commitPending: the new file is renamed over "gamesave.save" and the folder is synced. The new
-//      file and the new "hash" verify.
+//   3. commitPending: the new file is renamed over "gamesave.save", its digest replaces the second
+//      record beside it (DigestSidecar) and the folder is synced. The new file and both records
+//      verify. Killed before the record is replaced, the file still verifies through "hash".
 // A leftover ".new" is settled at boot and before every save: if its digest is the "hash" on
 // record, step 3 was interrupted and the rename is finished now; otherwise step 1 or 2 was, so the
 // preferences are flushed (storage then surely holds the old file's digest) and the leftover is
@@ -46,13 +49,21 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     const std::filesystem::path& pending() const { return pending_; }
+    const DigestSidecar& sidecar() const { return sidecar_; }
 
-    // The digest of a file's whole content as 64 uppercase hexadecimal digits; empty if unreadable.
+    // After a load that found the file named by only one of the two records: the other one is
+    // brought in step, so that either can be lost again. False (with one log line) if it failed.
+    bool recordLoaded(const std::string& digest);
+
+    // The digest of a file's whole content as 64 uppercase hexadecimal digits; empty if it is no
+    // regular file within the profile reader's bound or cannot be read.
     static std::string digestOf(const std::filesystem::path& file);
+    static std::string digestOf(std::span<const std::uint8_t> bytes);
 
 private:
     std::filesystem::path file_;
     std::filesystem::path pending_;
+    DigestSidecar sidecar_;
     engine::Preferences& preferences_;
 };
 

@@ -5,15 +5,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/EventLog.h"
 #include "platform/Log.h"
+#include "platform/StoredFile.h"
 
 namespace engine {
 
@@ -64,6 +64,19 @@ std::optional<int> asInt32(const json& value) {
     return std::nullopt;
 }
 
+// "\"a\"" or "4 values (\"a\", \"b\", \"c\", ...)": names quoted, escaped and cut short, as the file
+// may hold anything.
+std::string describeKeys(const std::vector<std::string>& keys) {
+    constexpr std::size_t NamesShown = 3;
+    constexpr std::size_t NameLength = 40;
+    std::string names;
+    for (std::size_t i = 0; i < keys.size() && i < NamesShown; ++i)
+        names += (i > 0 ? ", " : "") +
+                 json(keys[i].substr(0, NameLength)).dump(-1, ' ', true, json::error_handler_t::replace);
+    if (keys.size() == 1) return names;
+    return std::to_string(keys.size()) + " values (" + names + (keys.size() > NamesShown ? ", ..." : "") + ")";
+}
+
 std::string systemError() {
     return std::strerror(errno);
 }
@@ -77,38 +90,31 @@ Preferences::Preferences(std::filesystem::path file, EventLog* events)
 
 void Preferences::load() {
     values_.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error)) return;
     const auto damaged = [this](const std::string& why) {
         values_.clear();
         Log::line("preferences: " + file_.string() + " is damaged (" + why + "); starting empty");
     };
-    const std::uintmax_t size = std::filesystem::file_size(file_, error);
-    if (error) return damaged("cannot read: " + error.message());
-    if (size > MaxFileBytes) return damaged("too large");
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return damaged("cannot open");
-    std::ostringstream text;
-    text << in.rdbuf();
+    const StoredFile::Contents contents = StoredFile::read(file_, MaxFileBytes);
+    if (contents.missing) return;
+    if (!contents) return damaged(contents.error);
 
-    const json document = json::parse(text.str(), nullptr, false);
+    const json document = json::parse(contents.bytes->begin(), contents.bytes->end(), nullptr, false);
     if (document.is_discarded()) return damaged("not JSON");
     if (!document.is_object()) return damaged("not a JSON object");
-    int ignored = 0;
+    // A value of the wrong kind costs that value alone: the other settings still read.
+    std::vector<std::string> ignored;
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
             values_[key] = value.get<std::string>();
-        } else if (value.is_number()) {
-            if (const auto number = asInt32(value))
-                values_[key] = *number;
-            else
-                ++ignored;
-        } else {
-            return damaged("'" + key + "' is neither a number nor a text");
+            continue;
         }
+        const std::optional<int> number = value.is_number() ? asInt32(value) : std::nullopt;
+        if (number)
+            values_[key] = *number;
+        else
+            ignored.push_back(key);
     }
-    if (ignored > 0)
-        Log::line("preferences: ignored " + std::to_string(ignored) + " values that are not 32-bit integers");
+    if (!ignored.empty()) Log::line("preferences: ignored " + describeKeys(ignored) + ", neither a text nor a 32-bit integer");
 }
 
 bool Preferences::HasKey(const std::string& key) const {

@@ -20,6 +20,7 @@
 #include "platform/Application.h"
 #include "platform/AudioClip.h"
 #include "platform/EventLog.h"
+#include "platform/Input.h"
 #include "platform/LocalAdvertisingClient.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -59,6 +60,7 @@ struct Launch {
         services.resources = &resources;
         services.audio = &audio;
         services.advertising = &advertising;
+        services.input = &input;
     }
 
     // Frames of 1/60 s, the advertising client answering after each as the runner has it.
@@ -75,6 +77,7 @@ struct Launch {
     engine::Preferences preferences;
     engine::Resources resources;
     engine::NullAudioBackend audio;
+    engine::Input input;
     engine::AdsSetting ads;
     engine::LocalAdvertisingClient advertising;
     engine::Services services;

@@ -7,9 +7,12 @@
 #include <ostream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "PersistenceFixture.h"
 #include "ProfileExpectations.h"
 #include "StreamBytes.h"
+#include "persistence/DigestSidecar.h"
 #include "persistence/ProfileFileStore.h"
 #include "persistence/ProfileWriter.h"
 
@@ -86,46 +89,137 @@ TEST_F(ParamsTest, LowercaseStoredDigestStillMatches) {
     EXPECT_EQ(Params::profile.Money, 300u);
 }
 
-// Ways the file and its digest fall out of step outside the game; each starts the player over.
+// Ways the file and its records fall out of step outside the game.
 struct Tamper {
     const char* name;
-    std::function<void(const std::filesystem::path& profile, engine::Preferences&)> apply;
+    std::function<void(const std::filesystem::path& folder, engine::Preferences&)> apply;
     friend void PrintTo(const Tamper& c, std::ostream* out) { *out << c.name; }
 };
 
-class ParamsTamperTest : public ParamsTest, public ::testing::WithParamInterface<Tamper> {};
+void flush(engine::Preferences& preferences) {
+    ASSERT_TRUE(preferences.Flush());
+}
+void changeByte(const std::filesystem::path& folder, engine::Preferences&) {
+    Bytes bytes = readFile(folder / "gamesave.save");
+    bytes[bytes.size() / 2] ^= 0x01;
+    writeFile(folder / "gamesave.save", bytes);
+}
+void cutOneByte(const std::filesystem::path& folder, engine::Preferences&) {
+    Bytes bytes = readFile(folder / "gamesave.save");
+    bytes.pop_back();
+    writeFile(folder / "gamesave.save", bytes);
+}
+void removeHash(const std::filesystem::path&, engine::Preferences& preferences) {
+    preferences.DeleteKey("hash");
+    flush(preferences);
+}
+void removeSidecar(const std::filesystem::path& folder, engine::Preferences&) {
+    std::filesystem::remove(folder / "gamesave.save.sha256");
+}
+void writePreferencesFile(const std::filesystem::path& folder, const std::string& text) {
+    writeFile(folder / "prefs.json", Bytes(text.begin(), text.end()));
+}
 
-TEST_P(ParamsTamperTest, ReplacesTheFileWithANewPlayerRecord) {
+// The save itself changed, or neither record names it: refused, but kept aside.
+class ParamsRefusedTest : public ParamsTest, public ::testing::WithParamInterface<Tamper> {};
+
+TEST_P(ParamsRefusedTest, KeepsTheFileAsideAndStartsANewPlayer) {
     saveProgress(300);
-    GetParam().apply(profileFile(), process->preferences);
+    GetParam().apply(folder, process->preferences);
+    const Bytes refused = readFile(profileFile());
+    logLines.clear();
     boot();
 
     EXPECT_EQ(Params::profile.Money, 0u);
     EXPECT_TRUE(Params::profile.first);
+    const std::filesystem::path aside = folder / "gamesave.save.unverified-20250301T101500";
+    EXPECT_EQ(readFile(aside), refused);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("kept as gamesave.save.unverified-20250301T101500"), std::string::npos)
+        << logLines[0];
     EXPECT_EQ(readFile(profileFile()), newPlayerStream());
     EXPECT_EQ(hashOnStorage(), digestOf(profileFile()));
+    EXPECT_EQ(holdfast::DigestSidecar(profileFile()).read(), digestOf(profileFile()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ParamsTamperTest,
-                         ::testing::Values(Tamper{"OneByteChanged",
-                                                  [](const auto& profile, auto&) {
-                                                      Bytes bytes = readFile(profile);
-                                                      bytes[bytes.size() / 2] ^= 0x01;
-                                                      writeFile(profile, bytes);
-                                                  }},
-                                           Tamper{"HashRemoved",
-                                                  [](const auto&, auto& preferences) {
-                                                      preferences.DeleteKey("hash");
-                                                      ASSERT_TRUE(preferences.Flush());
-                                                  }},
-                                           Tamper{"HashOfAnotherFile",
-                                                  [](const auto&, auto& preferences) {
-                                                      preferences.SetString("hash", std::string(64, 'A'));
-                                                      ASSERT_TRUE(preferences.Flush());
-                                                  }},
-                                           Tamper{"FileEmptied", [](const auto& profile,
-                                                                    auto&) { writeFile(profile, {}); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ParamsRefusedTest,
+    ::testing::Values(Tamper{"OneByteChanged", changeByte}, Tamper{"CutByOneByte", cutOneByte},
+                      Tamper{"FileEmptied", [](const auto& f, auto&) { writeFile(f / "gamesave.save", {}); }},
+                      Tamper{"BothRecordsRemoved",
+                             [](const auto& f, auto& preferences) {
+                                 removeHash(f, preferences);
+                                 removeSidecar(f, preferences);
+                             }},
+                      Tamper{"BothRecordsOfAnotherFile",
+                             [](const auto& f, auto& preferences) {
+                                 preferences.SetString("hash", std::string(64, 'A'));
+                                 flush(preferences);
+                                 writeFile(f / "gamesave.save.sha256", Bytes(64, 'B'));
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ParamsTest, ASaveRestoredFromABackupIsKeptAsideNotOverwritten) {
+    saveProgress(100);
+    const Bytes backup = readFile(profileFile());
+    Params::profile.Money = 300;
+    Params::SaveProfile();
+    writeFile(profileFile(), backup);
+    boot();
+    EXPECT_EQ(readFile(folder / "gamesave.save.unverified-20250301T101500"), backup);
+    EXPECT_EQ(Params::profile.Money, 0u);
+}
+
+// One record lost or damaged while the save is whole: the progress stays, and the lost record is
+// written again from the one that held.
+class ParamsOneRecordLostTest : public ParamsTest, public ::testing::WithParamInterface<Tamper> {};
+
+TEST_P(ParamsOneRecordLostTest, KeepsTheProgressAndMendsTheRecord) {
+    saveProgress(300);
+    const Bytes saved = readFile(profileFile());
+    GetParam().apply(folder, process->preferences);
+    logLines.clear();
+    boot();
+
+    EXPECT_EQ(Params::profile.Money, 300u);
+    EXPECT_FALSE(Params::profile.first);
+    EXPECT_EQ(readFile(profileFile()), saved);
+    EXPECT_EQ(hashOnStorage(), digestOf(profileFile()));
+    EXPECT_EQ(holdfast::DigestSidecar(profileFile()).read(), digestOf(profileFile()));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("unverified"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, ParamsOneRecordLostTest,
+    ::testing::Values(
+        Tamper{"HashRemoved", removeHash},
+        Tamper{"HashOfAnotherFile",
+               [](const auto&, auto& preferences) {
+                   preferences.SetString("hash", std::string(64, 'A'));
+                   flush(preferences);
+               }},
+        Tamper{"PreferencesDeleted", [](const auto& f, auto&) { std::filesystem::remove(f / "prefs.json"); }},
+        Tamper{"PreferencesNotJson", [](const auto& f, auto&) { writePreferencesFile(f, "{\"hash\": \"12"); }},
+        Tamper{"HashOfTheWrongKind",
+               [](const auto& f, auto&) { writePreferencesFile(f, R"({"hash": 12, "Sound": 1})"); }},
+        Tamper{"PreferencesTooLarge",
+               [](const auto& f, auto&) {
+                   writePreferencesFile(f, R"({"pad": ")" + std::string(engine::Preferences::MaxFileBytes, 'a') +
+                                               R"("})");
+               }},
+        Tamper{"SidecarRemoved", removeSidecar},
+        Tamper{"SidecarDamaged",
+               [](const auto& f, auto&) { writeFile(f / "gamesave.save.sha256", Bytes{'x', '\n'}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ParamsTest, TheSecondRecordIsOneLineOfTheFilesDigest) {
+    boot();
+    const Bytes record = readFile(folder / "gamesave.save.sha256");
+    const std::string digest = digestOf(profileFile());
+    EXPECT_EQ(std::string(record.begin(), record.end()), digest + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "gamesave.save.sha256.tmp"));
+}
 
 TEST_F(ParamsTest, FileThatPassesItsDigestButIsNoProfileIsKeptAside) {
     boot();
@@ -268,5 +362,49 @@ TEST(ParamsStaticsTest, ResetPutsEveryStaticBackToItsStartValue) {
     EXPECT_TRUE(Params::music && Params::sound && Params::vibrate);
     EXPECT_FALSE(Params::soundloaded);
 }
+
+}  // namespace
+
+namespace {
+
+// What may stand in the save's place or its leftover's: each must neither block the boot nor be
+// read without bound.
+struct Occupant {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> place;
+    friend void PrintTo(const Occupant& c, std::ostream* out) { *out << c.name; }
+};
+
+const Occupant occupants[] = {
+    {"Fifo", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+    {"LinkToDevZero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+};
+
+class ParamsOccupantTest : public ParamsTest, public ::testing::WithParamInterface<Occupant> {};
+
+TEST_P(ParamsOccupantTest, ASaveThatIsNoRegularFileIsKeptAsideAndTheBootGoesOn) {
+    boot();
+    std::filesystem::remove(profileFile());
+    GetParam().place(profileFile());
+    logLines.clear();
+    boot();
+
+    const auto aside = folder / "gamesave.save.unreadable-20250301T101500";
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("not a regular file"), std::string::npos) << logLines[0];
+    EXPECT_EQ(readFile(profileFile()), newPlayerStream());
+}
+
+TEST_P(ParamsOccupantTest, ALeftoverThatIsNoRegularFileIsDroppedAndTheProgressStays) {
+    saveProgress(300);
+    GetParam().place(pendingFile());
+    boot();
+    EXPECT_EQ(Params::profile.Money, 300u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(pendingFile())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Occupants, ParamsOccupantTest, ::testing::ValuesIn(occupants),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -118,7 +118,7 @@ struct DamageCase {
 
 class PreferencesDamageTest : public PreferencesTest, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(PreferencesDamageTest, DamagedFileIsLoggedAndReadAsEmpty) {
+TEST_P(PreferencesDamageTest, DamageIsLoggedOnceAndCostsOnlyWhatCannotBeRead) {
     folder.write("prefs.json", GetParam().content);
     const Preferences prefs(file);
     EXPECT_EQ(prefs.values(), GetParam().kept);
@@ -134,9 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"emptyFile", "", {}, 1}, DamageCase{"notJson", R"({"Sound": 1)", {}, 1},
         DamageCase{"array", "[1, 2]", {}, 1}, DamageCase{"text", R"("Sound")", {}, 1},
-        DamageCase{"boolValue", R"({"Sound": 1, "Music": true})", {}, 1},
+        DamageCase{"boolValue", R"({"Sound": 1, "Music": true})", {{"Sound", 1}}, 1},
         DamageCase{"nullValue", R"({"Sound": null})", {}, 1},
         DamageCase{"objectValue", R"({"Sound": {"on": 1}})", {}, 1},
+        DamageCase{"wrongKindsAmongGoodOnes",
+                   R"({"Sound": 0, "Music": true, "Language": "fr", "Vibrate": [1], "hash": "AB"})",
+                   {{"Sound", 0}, {"Language", std::string("fr")}, {"hash", std::string("AB")}},
+                   1},
         DamageCase{"deepNesting", nested(200000), {}, 1},
         DamageCase{"invalidUtf8", "{\"Language\": \"\xff\xfe\"}", {}, 1},
         DamageCase{"huge", R"({"hash": ")" + std::string(Preferences::MaxFileBytes, 'a') + R"("})", {}, 1},

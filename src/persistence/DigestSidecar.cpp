@@ -1,0 +1,75 @@
+#include "persistence/DigestSidecar.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/StoredFile.h"
+
+namespace holdfast {
+
+namespace {
+
+constexpr std::size_t DigestDigits = 64;
+
+bool isSpace(std::uint8_t byte) {
+    return byte == '\n' || byte == '\r' || byte == ' ' || byte == '\t';
+}
+
+char upperHexDigit(std::uint8_t byte) {
+    if (byte >= '0' && byte <= '9') return static_cast<char>(byte);
+    if (byte >= 'A' && byte <= 'F') return static_cast<char>(byte);
+    if (byte >= 'a' && byte <= 'f') return static_cast<char>(byte - 'a' + 'A');
+    return 0;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+DigestSidecar::DigestSidecar(const std::filesystem::path& profileFile)
+    : file_(profileFile.string() + Suffix) {}
+
+std::string DigestSidecar::read() const {
+    const engine::StoredFile::Contents contents = engine::StoredFile::read(file_, MaxFileBytes);
+    return contents ? parse(*contents.bytes) : std::string();
+}
+
+bool DigestSidecar::write(const std::string& digest) const {
+    const std::filesystem::path temporary = file_.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, digest + "\n") && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), file_.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string DigestSidecar::parse(std::span<const std::uint8_t> bytes) {
+    std::size_t end = bytes.size();
+    while (end > 0 && isSpace(bytes[end - 1])) --end;
+    if (end != DigestDigits) return {};
+    std::string digest;
+    digest.reserve(DigestDigits);
+    for (std::size_t i = 0; i < end; ++i) {
+        const char digit = upperHexDigit(bytes[i]);
+        if (digit == 0) return {};
+        digest.push_back(digit);
+    }
+    return digest;
+}
+
+}  // namespace holdfast
