@@ -6,6 +6,7 @@
 #include <limits>
 #include <pugixml.hpp>
 #include <set>
+#include <string_view>
 
 #include "content/ContentXml.h"
 #include "platform/Resources.h"
@@ -205,17 +206,25 @@ ChainPlacement readChain(const ContentXml& xml, const pugi::xml_node& node) {
 }
 
 HazardShape readHazardShape(const ContentXml& xml, const pugi::xml_node& node) {
-    xml.allowOnly(node, {"colliderCenter", "colliderSize", "pivot"});
-    xml.children(node, {"edge", "handle", "spark"}, 16);
+    xml.allowOnly(node, {"colliderCenter", "colliderSize", "pivot", "windUp", "alarmEdge", "alarmPitch",
+                         "alarmFrom"});
+    xml.children(node, {"edge", "handle", "spark", "piece", "shadow"}, 16);
     HazardShape shape;
     shape.colliderCenter = position(xml, node, "colliderCenter");
     shape.colliderSize = bounded(xml, node, xml.vec3(node, "colliderSize"), Largest, "colliderSize");
     if (shape.colliderSize.x <= 0.0f || shape.colliderSize.y <= 0.0f || shape.colliderSize.z <= 0.0f)
         xml.fail(node, "attribute 'colliderSize' must be above zero on every axis");
     shape.pivot = position(xml, node, "pivot");
+    shape.windUpSound = xml.text(node, "windUp");
+    shape.alarmEdge = xml.color(node, "alarmEdge");
+    shape.alarmPitch = xml.number(node, "alarmPitch", 0.25f, 3.0f);
+    shape.alarmFromScore = xml.integer(node, "alarmFrom", 0, 100000);
     shape.edge = readMesh(xml, xml.child(node, "edge"), false, false);
     shape.handle = readMesh(xml, xml.child(node, "handle"), false, false);
     shape.spark = readMesh(xml, xml.child(node, "spark"), false, false);
+    for (const pugi::xml_node& piece : xml.children(node, {"edge", "handle", "spark", "piece", "shadow"}, 16))
+        if (std::string_view(piece.name()) == "piece") shape.pieces.push_back(readMesh(xml, piece, true, true));
+    if (const pugi::xml_node shadow = node.child("shadow")) shape.shadow = readMesh(xml, shadow, false, true);
     return shape;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,17 @@ struct HazardShape {
     MeshLook edge;
     MeshLook handle;
     MeshLook spark;
+    // What the blade carries besides its keyed edge (steel, outline, the after-images of a sweep),
+    // each named and in its own colour, and the shadow the hazard casts on the ground.
+    std::vector<MeshLook> pieces;
+    std::optional<MeshLook> shadow;
+    // The warning as the blade sets off: the effect clip, and while the hazard runs faster than at
+    // a run's start (its event, or from the score of the first pace step) the edge's colour and the
+    // clip's playback rate.
+    std::string windUpSound;
+    glm::vec4 alarmEdge{1.0f};
+    float alarmPitch = 1.0f;
+    int alarmFromScore = 0;
 };
 
 // What every world shares: the camera, the sunlight's strength, the parking places and the hazard's shape.

@@ -1,8 +1,11 @@
 #include "content/GameModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <numbers>
+#include <string>
+#include <utility>
 
 #include "platform/Fault.h"
 #include "platform/ModelRegistry.h"
@@ -11,32 +14,51 @@ namespace holdfast {
 
 namespace {
 
-// The blade's curve: an arc about the pivot from just behind the top (where the handle meets it),
-// round the front and down to a point curling back.
-constexpr float Radius = 21.0f;
-constexpr float StartDegrees = 100.0f;
-constexpr float EndDegrees = -125.0f;
-constexpr float RootWidth = 8.0f;  // from the spine in towards the edge, at the handle
-constexpr float SpineHalfThickness = 5.0f;
-constexpr float EdgeHalfThickness = 1.5f;
+// The blade's curve, drawn in its own flat plane: an arc about a centre from the handle's end at
+// the top, round the leading side and down to the point. The arc is then fitted into the blade's
+// box (BladeHalfSize), so only its proportions matter here.
+constexpr float StartDegrees = 72.0f;
+constexpr float EndDegrees = -84.0f;
+constexpr float Radius = 1.0f;
+constexpr float RootWidth = 0.42f;  // from the spine in towards the edge, at the handle
+constexpr float BevelShare = 0.45f;  // of the width from the edge inwards: the bright, ground edge
+constexpr float SpineHalfThickness = 2.6f;
+constexpr float BevelHalfThickness = 1.7f;
+constexpr float EdgeHalfThickness = 0.35f;
 constexpr int Sections = 28;
+// The dark outline stands this far out round the blade on every side.
+constexpr float RimReach = 1.1f;
+// Half the box the blade and its outline fill about the pivot: across the sweep (x), and in the
+// plane that faces the camera, which looks down on the playfield at about 45 degrees.
+constexpr float HalfAcross = 6.0f;
+constexpr float HalfAlong = 26.0f;
 
-// The way out from the pivot at an angle of the arc, in the y-z plane.
-glm::vec3 radial(float radians) {
-    return {0.0f, std::sin(radians), std::cos(radians)};
-}
+// The blade's plane: x across the sweep, `along` up the screen (up and away from the camera), and
+// its thickness towards the camera, so that the curve faces the player and never shows edge-on.
+const glm::vec3 Across(1.0f, 0.0f, 0.0f);
+const glm::vec3 Along = glm::normalize(glm::vec3(0.0f, 1.0f, -1.0f));
+const glm::vec3 Facing = glm::normalize(glm::vec3(0.0f, 1.0f, 1.0f));
 
 class TriangleList {
 public:
     explicit TriangleList(GameModels::Triangles& out) : out_(out) {}
 
-    // A flat face, its normal turned towards `outward`.
+    // A flat face, wound and lit towards `outward`.
     void flat(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 outward) {
         glm::vec3 normal = glm::normalize(glm::cross(b - a, c - a));
-        if (glm::dot(normal, outward) < 0.0f) normal = -normal;
-        add(a, b, c, normal, normal, normal);
+        if (glm::dot(normal, outward) < 0.0f) {
+            std::swap(b, c);
+            normal = -normal;
+        }
+        out_.positions.insert(out_.positions.end(), {a, b, c});
+        out_.normals.insert(out_.normals.end(), {normal, normal, normal});
     }
-    void add(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 na, glm::vec3 nb, glm::vec3 nc) {
+    // A smooth face: wound towards the mean of its corners' normals.
+    void smooth(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 na, glm::vec3 nb, glm::vec3 nc) {
+        if (glm::dot(glm::cross(b - a, c - a), na + nb + nc) < 0.0f) {
+            std::swap(b, c);
+            std::swap(nb, nc);
+        }
         out_.positions.insert(out_.positions.end(), {a, b, c});
         out_.normals.insert(out_.normals.end(), {na, nb, nc});
     }
@@ -45,54 +67,133 @@ private:
     GameModels::Triangles& out_;
 };
 
-}  // namespace
+// One cross-section of the blade: the spine (outside of the curve), the line where the bevel
+// begins, and the cutting edge (inside), each a front and a back corner.
+struct Section {
+    glm::vec3 out;  // away from the curve's centre, in the blade's plane
+    glm::vec3 spineFront, spineBack, bevelFront, bevelBack, edgeFront, edgeBack;
+};
 
-GameModels::Triangles GameModels::sickleBlade() {
-    struct Section {
-        float angle;
-        glm::vec3 spineFront, spineBack, edgeFront, edgeBack;
+// Where a point of the flat curve (x across, y along) lies, fitted into the blade's box.
+struct PlaneFit {
+    glm::vec2 low, high;
+    glm::vec3 place(glm::vec2 p, float margin) const {
+        const glm::vec2 unit = (p - low) / (high - low) * 2.0f - 1.0f;
+        return Across * unit.x * (HalfAcross - margin) + Along * unit.y * (HalfAlong - margin);
+    }
+};
+
+std::vector<Section> sectionsOfBlade(float reach) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    const float start = StartDegrees * pi / 180.0f;
+    const float end = EndDegrees * pi / 180.0f;
+    struct Flat {
+        glm::vec2 out, spine, bevel, edge;
     };
-    std::vector<Section> sections;
-    sections.reserve(Sections + 1);
-    const float start = StartDegrees * std::numbers::pi_v<float> / 180.0f;
-    const float end = EndDegrees * std::numbers::pi_v<float> / 180.0f;
+    std::vector<Flat> flat;
+    PlaneFit fit{glm::vec2(1e9f), glm::vec2(-1e9f)};
     for (int i = 0; i <= Sections; ++i) {
         const float t = static_cast<float>(i) / Sections;
         const float angle = start + (end - start) * t;
         // Broad at the handle, narrowing to the point.
         const float width = RootWidth * std::pow(1.0f - t, 0.6f);
-        const glm::vec3 out = radial(angle);
-        const glm::vec3 spine = out * Radius;
-        const glm::vec3 edge = out * (Radius - width);
-        const glm::vec3 x(1.0f, 0.0f, 0.0f);
-        sections.push_back({angle, spine + x * SpineHalfThickness, spine - x * SpineHalfThickness,
-                            edge + x * EdgeHalfThickness, edge - x * EdgeHalfThickness});
+        const glm::vec2 out(std::cos(angle), std::sin(angle));
+        Flat f{out, out * Radius, out * (Radius - width * (1.0f - BevelShare)), out * (Radius - width)};
+        flat.push_back(f);
+        for (const glm::vec2 p : {f.spine, f.edge}) {
+            fit.low = glm::min(fit.low, p);
+            fit.high = glm::max(fit.high, p);
+        }
     }
+    // The blade leaves room in its box for the outline; the outline fills it.
+    const float margin = RimReach - reach;
+    std::vector<Section> sections;
+    for (const Flat& f : flat) {
+        const glm::vec3 out = glm::normalize(Across * f.out.x + Along * f.out.y);
+        const glm::vec3 spine = fit.place(f.spine, margin) + out * reach;
+        const glm::vec3 bevel = fit.place(f.bevel, margin);
+        const glm::vec3 edge = fit.place(f.edge, margin) - out * reach;
+        const float spineHalf = SpineHalfThickness + reach, bevelHalf = BevelHalfThickness + reach,
+                    edgeHalf = EdgeHalfThickness + reach;
+        sections.push_back({out, spine + Facing * spineHalf, spine - Facing * spineHalf,
+                            bevel + Facing * bevelHalf, bevel - Facing * bevelHalf, edge + Facing * edgeHalf,
+                            edge - Facing * edgeHalf});
+    }
+    // Pushed out along the curve, the outline can reach past the box across the sweep: pull it in.
+    float widest = 0.0f;
+    for (const Section& s : sections)
+        for (const glm::vec3& p : {s.spineFront, s.spineBack, s.edgeFront, s.edgeBack})
+            widest = std::max(widest, std::abs(p.x));
+    if (widest > HalfAcross)
+        for (Section& s : sections)
+            for (glm::vec3* p :
+                 {&s.spineFront, &s.spineBack, &s.bevelFront, &s.bevelBack, &s.edgeFront, &s.edgeBack})
+                p->x *= HalfAcross / widest;
+    return sections;
+}
 
-    Triangles blade;
-    TriangleList list(blade);
-    const glm::vec3 front(1.0f, 0.0f, 0.0f);
+// The spine, its flat faces to the bevel and the end under the handle: the steel.
+void addSteel(TriangleList& list, const std::vector<Section>& sections, bool inward) {
+    const float side = inward ? -1.0f : 1.0f;
     for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
         const Section& a = sections[i];
         const Section& b = sections[i + 1];
-        // The two bevelled faces.
-        list.flat(a.spineFront, a.edgeFront, b.edgeFront, front);
-        list.flat(a.spineFront, b.edgeFront, b.spineFront, front);
-        list.flat(a.spineBack, a.edgeBack, b.edgeBack, -front);
-        list.flat(a.spineBack, b.edgeBack, b.spineBack, -front);
-        // The spine and the edge, smoothly round the curve.
-        const glm::vec3 outA = radial(a.angle), outB = radial(b.angle);
-        list.add(a.spineFront, a.spineBack, b.spineBack, outA, outA, outB);
-        list.add(a.spineFront, b.spineBack, b.spineFront, outA, outB, outB);
-        list.add(a.edgeFront, a.edgeBack, b.edgeBack, -outA, -outA, -outB);
-        list.add(a.edgeFront, b.edgeBack, b.edgeFront, -outA, -outB, -outB);
+        list.flat(a.spineFront, a.bevelFront, b.bevelFront, Facing * side);
+        list.flat(a.spineFront, b.bevelFront, b.spineFront, Facing * side);
+        list.flat(a.spineBack, a.bevelBack, b.bevelBack, -Facing * side);
+        list.flat(a.spineBack, b.bevelBack, b.spineBack, -Facing * side);
+        const glm::vec3 na = a.out * side, nb = b.out * side;
+        list.smooth(a.spineFront, a.spineBack, b.spineBack, na, na, nb);
+        list.smooth(a.spineFront, b.spineBack, b.spineFront, na, nb, nb);
     }
-    // The end under the handle.
     const Section& root = sections.front();
-    const glm::vec3 back(0.0f, std::cos(root.angle), -std::sin(root.angle));
-    list.flat(root.spineFront, root.spineBack, root.edgeBack, back);
-    list.flat(root.spineFront, root.edgeBack, root.edgeFront, back);
-    return blade;
+    const glm::vec3 back = glm::normalize(glm::cross(root.out, Facing));
+    const glm::vec3 away = glm::dot(back, sections[1].spineFront - root.spineFront) > 0.0f ? -back : back;
+    list.flat(root.spineFront, root.spineBack, root.edgeBack, away * side);
+    list.flat(root.spineFront, root.edgeBack, root.edgeFront, away * side);
+}
+
+// The ground bevels and the cutting edge.
+void addEdge(TriangleList& list, const std::vector<Section>& sections, bool inward) {
+    const float side = inward ? -1.0f : 1.0f;
+    for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
+        const Section& a = sections[i];
+        const Section& b = sections[i + 1];
+        list.flat(a.bevelFront, a.edgeFront, b.edgeFront, Facing * side);
+        list.flat(a.bevelFront, b.edgeFront, b.bevelFront, Facing * side);
+        list.flat(a.bevelBack, a.edgeBack, b.edgeBack, -Facing * side);
+        list.flat(a.bevelBack, b.edgeBack, b.bevelBack, -Facing * side);
+        const glm::vec3 na = -a.out * side, nb = -b.out * side;
+        list.smooth(a.edgeFront, a.edgeBack, b.edgeBack, na, na, nb);
+        list.smooth(a.edgeFront, b.edgeBack, b.edgeFront, na, nb, nb);
+    }
+}
+
+}  // namespace
+
+GameModels::Triangles GameModels::sickleSteel() {
+    Triangles steel;
+    TriangleList list(steel);
+    addSteel(list, sectionsOfBlade(0.0f), false);
+    return steel;
+}
+
+GameModels::Triangles GameModels::sickleEdge() {
+    Triangles edge;
+    TriangleList list(edge);
+    addEdge(list, sectionsOfBlade(0.0f), false);
+    return edge;
+}
+
+GameModels::Triangles GameModels::sickleRim() {
+    // The whole blade blown up and turned inside out: only its far side is drawn, a dark band
+    // round the blade wherever the blade itself does not cover it.
+    Triangles rim;
+    TriangleList list(rim);
+    const std::vector<Section> sections = sectionsOfBlade(RimReach);
+    addSteel(list, sections, true);
+    addEdge(list, sections, true);
+    return rim;
 }
 
 std::vector<engine::ModelRegistry::Part> GameModels::board() {
@@ -127,10 +228,11 @@ std::vector<engine::ModelRegistry::Part> GameModels::board() {
 void GameModels::addTo(engine::ModelRegistry& models) {
     const std::vector<engine::ModelRegistry::Part> boardParts = board();
     if (!models.add(Board, boardParts)) throw engine::Fault("the board model is not well formed");
-    const Triangles blade = sickleBlade();
     // A refused model would leave the hazard invisible: that is a fault of this code, not of content.
-    if (!models.add(Sickle, blade.positions, blade.normals))
-        throw engine::Fault("the sickle model is not well formed");
+    for (const auto& [name, triangles] :
+         {std::pair{Sickle, sickleSteel()}, std::pair{SickleEdge, sickleEdge()}, std::pair{SickleRim, sickleRim()}})
+        if (!models.add(name, triangles.positions, triangles.normals))
+            throw engine::Fault(std::string("the model '") + name + "' is not well formed");
 }
 
 }  // namespace holdfast

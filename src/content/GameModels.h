@@ -13,6 +13,8 @@ namespace holdfast {
 class GameModels {
 public:
     static constexpr const char* Sickle = "sickle";
+    static constexpr const char* SickleEdge = "sickleEdge";
+    static constexpr const char* SickleRim = "sickleRim";
     static constexpr const char* Board = "board";
     static constexpr int BoardLanes = 7;
 
@@ -20,13 +22,17 @@ public:
     static void addTo(engine::ModelRegistry& models);
 
     // The sickle's blade as loose triangles with their corners' normals, in the blade's own space:
-    // a crescent in the y-z plane around the pivot, its spine at the outside of the curve, thinning
-    // in x to its edge on the inside. It fits in a 44-unit box around the pivot, like the collider.
+    // a crescent about the pivot in the plane that faces the camera, bowed across the sweep, its
+    // spine on the outside of the curve, thinning to its edge on the inside. Three models: the
+    // steel, the ground edge (the part that glows as the blade winds up) and a dark outline round
+    // both that sets the blade apart from any world. Together they fit the collider's box.
     struct Triangles {
         std::vector<glm::vec3> positions;
         std::vector<glm::vec3> normals;
     };
-    static Triangles sickleBlade();
+    static Triangles sickleSteel();
+    static Triangles sickleEdge();
+    static Triangles sickleRim();
 
     // The board in unit size (scaled by content to the track): seven lanes side by side, every other
     // one a shade darker, laid edge to edge so no lane is drawn over another, on a darker rim that

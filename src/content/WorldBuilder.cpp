@@ -8,6 +8,7 @@
 #include "platform/Animator.h"
 #include "platform/AudioClip.h"
 #include "platform/BoxCollider.h"
+#include "platform/MeshRenderer.h"
 #include "platform/ModelRegistry.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -140,13 +141,22 @@ engine::Animator& WorldBuilder::buildHazard(engine::SceneObject& area, const std
     collider.center = shape.colliderCenter;
     collider.size = shape.colliderSize;
     engine::Animator& animator = hazard.AddComponent<engine::Animator>(controller(look.controller));
-    hazard.AddComponent<Weapon>().SweepSounds = sweepSounds(look);
+    Weapon& weapon = hazard.AddComponent<Weapon>();
+    weapon.SweepSounds = sweepSounds(look);
+    weapon.WindUpSound = shape.windUpSound;
+    weapon.calmEdge = look.edge;
+    weapon.alarmEdge = shape.alarmEdge;
+    weapon.alarmPitch = shape.alarmPitch;
+    weapon.alarmFromScore = shape.alarmFromScore;
     // The sweep tilts the blade about its pivot; the collider stays upright on the hazard itself.
     engine::SceneObject& blade = scene_.CreateObject("Blade", &hazard);
     blade.localPosition = shape.pivot;
     // The sweep keys the edge's glow by this name: it flares as the blade winds up to swing.
-    MeshPieces::create(scene_, HazardEdgeName, blade, shape.edge, look.edge);
+    weapon.edge = &MeshPieces::create(scene_, HazardEdgeName, blade, shape.edge, look.edge)
+                       .RequireComponent<engine::MeshRenderer>();
     MeshPieces::create(scene_, prefix + "WeaponHandle", blade, shape.handle, look.handle);
+    for (const MeshLook& piece : shape.pieces) MeshPieces::create(scene_, piece.name, blade, piece, piece.color);
+    if (shape.shadow) MeshPieces::create(scene_, "Shadow", hazard, *shape.shadow, shape.shadow->color);
     engine::SceneObject& spark =
         MeshPieces::create(scene_, prefix + "ShieldBreak", hazard, shape.spark, look.spark);
     spark.AddComponent<engine::Animator>(controller(ContentData::ShieldBreakController));

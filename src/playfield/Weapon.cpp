@@ -1,7 +1,9 @@
 #include "playfield/Weapon.h"
 
 #include "audio/Sound.h"
+#include "gameplay/MotorGame.h"
 #include "platform/Fault.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 
@@ -14,9 +16,25 @@ void Weapon::PlaySound() {
     Sound::PlaySound1(SweepSounds[static_cast<std::size_t>(i)]);
 }
 
+void Weapon::PlayWindUp() {
+    if (WindUpSound.empty()) return;
+    Sound::Play2(WindUpSound, alarmed() ? alarmPitch : 1.0f);
+}
+
+bool Weapon::alarmed() const {
+    const MotorGame* game = MotorGame::Instance;
+    if (game == nullptr || !game->started) return false;
+    return game->currentEvent == GameEvent::WeaponSpeed || (alarmFromScore > 0 && game->score >= alarmFromScore);
+}
+
+void Weapon::Update() {
+    if (edge != nullptr) edge->color = alarmed() ? alarmEdge : calmEdge;
+}
+
 const engine::OperationTable& Weapon::operations() const {
-    static const engine::OperationTable table =
-        engine::OperationsOf<Weapon>().op("PlaySound", &Weapon::PlaySound);
+    static const engine::OperationTable table = engine::OperationsOf<Weapon>()
+                                                    .op("PlaySound", &Weapon::PlaySound)
+                                                    .op("PlayWindUp", &Weapon::PlayWindUp);
     return table;
 }
 

@@ -17,7 +17,7 @@ constexpr double Speed = 32.496;
 const std::vector<std::string>& effectNames() {
     static const std::vector<std::string> names{"UICLICK",   "UIOK",   "get1",  "pop",  "metal",
                                                 "FaucilHit", "loose",  "win1",  "win3", "winultime",
-                                                "sweep1",    "sweep2", "sweep3"};
+                                                "sweep1",    "sweep2", "sweep3", "windup", "tick", "chime"};
     return names;
 }
 

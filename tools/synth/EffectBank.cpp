@@ -135,7 +135,7 @@ constexpr double kStep = 0.25;
 }  // namespace
 
 std::vector<Clip> EffectBank::renderAll() {
-    const std::array<std::function<Samples()>, 13> makers = {
+    const std::array<std::function<Samples()>, 16> makers = {
         uiClick,
         uiOk,
         powerUp,
@@ -154,7 +154,10 @@ std::vector<Clip> EffectBank::renderAll() {
         },
         [] {
             return sweep({0.55, 0.55, 300.0f, 2000.0f, 1.4f, 37u});
-        }};
+        },
+        windUp,
+        clockTick,
+        eventChime};
     const std::vector<std::string_view> names = ClipCatalogue::effectNames();
     std::vector<Clip> clips;
     for (std::size_t i = 0; i < makers.size() && i < names.size(); ++i) {
@@ -363,6 +366,60 @@ Samples EffectBank::fanfare() {
     score.add({timpani, arrival, kStep, 36.0, 1.0f});
     score.add({cymbal, arrival, kStep, 60.0, 1.0f});
     return Sequencer::renderOnce(score, 170.0);
+}
+
+// The sickle draws back before it swings: a band of noise that rises in pitch and swells into the
+// swing, over a faint ringing of the blade, so the ear hears it coming before the eye needs to.
+Samples EffectBank::windUp() {
+    constexpr double kSeconds = 0.7;
+    Samples out(samplesFor(kSeconds));
+    Noise noise(53u);
+    StateVariableFilter band(FilterMode::BandPass, 300.0f, 3.0f);
+    StateVariableFilter octave(FilterMode::BandPass, 600.0f, 4.0f);
+    std::vector<Partial> ring = metalPartials(1240.0, {{1.0, 1.0f, 0.5}, {1.5, 0.6f, 0.4}, {2.2, 0.4f, 0.3}}, 1.003);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = secondsAt(i);
+        const double u = t / kSeconds;
+        if (i % kControlInterval == 0) {
+            const double centre = 300.0 * std::pow(8.0, u * u);
+            band.setCutoff(static_cast<float>(centre));
+            octave.setCutoff(static_cast<float>(2.0 * centre));
+        }
+        const float swell = static_cast<float>(u * u * u) * (1.0f - decay(kSeconds - t, 0.02));
+        const float source = noise.next();
+        const float shimmer = 0.08f * sumOf(ring) * rise(t, 0.05);
+        out[i] = swell * (band.process(source) + 0.5f * octave.process(source)) + shimmer * swell;
+    }
+    return out;
+}
+
+// The clock's last seconds: a short dry wooden tick.
+Samples EffectBank::clockTick() {
+    Samples out(samplesFor(0.08));
+    Oscillator knock(Waveform::Sine);
+    Noise noise(61u);
+    StateVariableFilter click(FilterMode::BandPass, 3200.0f, 2.0f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = secondsAt(i);
+        out[i] = 0.7f * knock.next(1800.0 - 600.0 * rise(t, 0.01)) * decay(t, 0.012) +
+                 0.5f * click.process(noise.next()) * decay(t, 0.004);
+    }
+    return out;
+}
+
+// A timed event begins: two bright bell notes a fifth apart.
+Samples EffectBank::eventChime() {
+    Samples out(samplesFor(0.8));
+    std::vector<Partial> first = metalPartials(880.0, {{1.0, 1.0f, 0.35}, {2.0, 0.4f, 0.2}, {3.01, 0.2f, 0.12}}, 1.0);
+    std::vector<Partial> second = metalPartials(1318.5, {{1.0, 1.0f, 0.4}, {2.0, 0.4f, 0.22}, {3.01, 0.2f, 0.14}}, 1.0);
+    constexpr double kSecond = 0.12;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = secondsAt(i);
+        float value = 0.4f * sumOf(first) * rise(t, 0.002);
+        if (t >= kSecond) value += 0.4f * sumOf(second) * rise(t - kSecond, 0.002);
+        out[i] = value;
+    }
+    return out;
 }
 
 Samples EffectBank::sweep(const Sweep& shape) {

@@ -35,6 +35,9 @@ private:
     static Samples coinShower();
     static Samples fanfare();
     static Samples sweep(const Sweep& shape);
+    static Samples windUp();
+    static Samples clockTick();
+    static Samples eventChime();
 };
 
 }  // namespace synth
