@@ -31,6 +31,7 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
       scene_(services_) {
     events_.setGameTime([this] { return scene_.time(); });
     events_.setKeeping(false);
+    resources_.keepClipSamplesOnDisk();  // nothing is heard: lengths are all the clips need
     audio_.setEventLog(&events_);
     application_.setVersion(HOLDFAST_VERSION);
     application_.setSystemLanguage(options_.systemLanguage.value_or(DefaultLanguage));

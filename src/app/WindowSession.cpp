@@ -26,6 +26,8 @@ namespace holdfast {
 
 WindowSession::WindowSession(const LaunchOptions& options, const Script* script)
     : options_(options), script_(script), resources_(options.assets) {
+    // The mixer reads the effects whole and streams the music from the files as it plays.
+    resources_.keepClipSamplesOnDisk();
     automation_.ads.set(options_.ads);
     events_.setKeeping(false);
 }

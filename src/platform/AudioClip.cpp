@@ -11,6 +11,12 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<std::int16_t>
       sampleCount_(samples.size()),
       samples_(std::make_shared<const std::vector<std::int16_t>>(std::move(samples))) {}
 
+AudioClip::AudioClip(std::string name, int sampleRate, FileSamples file)
+    : name_(std::move(name)),
+      sampleRate_(std::max(sampleRate, 0)),
+      sampleCount_(file.frames),
+      file_(std::move(file)) {}
+
 std::shared_ptr<const AudioClip> AudioClip::silent(std::string name, double seconds, int sampleRate) {
     const double frames = std::max(0.0, std::round(seconds * std::max(sampleRate, 0)));
     return std::make_shared<const AudioClip>(std::move(name), sampleRate,

@@ -80,7 +80,8 @@ std::vector<std::shared_ptr<const AudioClip>> Resources::readClips(const std::st
               [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
 
     for (const auto& file : files) {
-        auto result = WavReader::readFile(file, file.stem().string());
+        auto result = samplesOnDisk_ ? WavReader::readFileHeader(file, file.stem().string())
+                                     : WavReader::readFile(file, file.stem().string());
         if (result)
             clips.push_back(std::move(result.clip));
         else

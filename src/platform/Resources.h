@@ -25,6 +25,9 @@ public:
     // Every .wav file directly in folder, ordered by file name, each named after its file stem;
     // decoded once and kept. A file that cannot be read is logged and left out.
     std::vector<std::shared_ptr<const AudioClip>> loadAllClips(const std::string& folder);
+    // From now on clips read from files keep their samples in the file (see WavReader::readFileHeader):
+    // the null backend needs only their lengths, and a mixer reads or streams them itself.
+    void keepClipSamplesOnDisk() { samplesOnDisk_ = true; }
     // Adds a clip made in memory to a folder; it comes after the folder's files.
     void addClip(const std::string& folder, std::shared_ptr<const AudioClip> clip);
 
@@ -58,6 +61,7 @@ private:
     std::vector<std::shared_ptr<const AudioClip>> readClips(const std::string& folder) const;
 
     std::filesystem::path root_;
+    bool samplesOnDisk_ = false;
     std::map<std::string, ClipFolder> clips_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::vector<SceneObject*>> templates_;

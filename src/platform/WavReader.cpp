@@ -104,6 +104,53 @@ std::vector<std::int16_t> decode(std::span<const std::uint8_t> data, int channel
     return samples;
 }
 
+// The format and where the samples start, found by reading chunk headers and skipping their bodies.
+struct FileChunks {
+    std::optional<Format> format;
+    std::optional<std::uint64_t> dataOffset;
+    std::uint32_t dataBytes = 0;
+};
+
+bool readBytes(std::ifstream& in, std::uint8_t* into, std::size_t count) {
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count)));
+}
+
+// Walks the chunks of a RIFF body of bodyBytes starting at byte 12 of the file, as collectChunks does.
+std::optional<std::string> collectFileChunks(std::ifstream& in, std::uint64_t bodyBytes, FileChunks& found) {
+    std::uint64_t at = 0;
+    while (at < bodyBytes) {
+        if (bodyBytes - at < 8) return "truncated chunk header";
+        std::uint8_t header[8];
+        if (!readBytes(in, header, sizeof header)) return "cannot read the file";
+        const std::span<const std::uint8_t> head(header);
+        const std::string_view id = fourCC(head, 0);
+        const std::uint32_t size = u32(head, 4);
+        at += 8;
+        if (size > bodyBytes - at) return "chunk '" + printable(id) + "' runs past the end";
+        std::uint64_t skip = size;
+        if (id == "fmt " && !found.format) {
+            if (size < FmtMinimum) return "format chunk too short";
+            std::uint8_t body[FmtMinimum];
+            if (!readBytes(in, body, sizeof body)) return "cannot read the file";
+            const std::span<const std::uint8_t> content(body);
+            found.format =
+                Format{u16(content, 0), u16(content, 2), u32(content, 4), u16(content, 12), u16(content, 14)};
+            skip -= FmtMinimum;
+        } else if (id == "data" && !found.dataOffset) {
+            found.dataOffset = 12 + at;
+            found.dataBytes = size;
+        }
+        at += size;
+        if (size % 2 == 1 && at < bodyBytes) {
+            ++at;
+            ++skip;
+        }
+        if (at < bodyBytes && !in.seekg(static_cast<std::streamoff>(skip), std::ios::cur))
+            return "cannot read the file";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 WavReader::Result WavReader::read(std::span<const std::uint8_t> bytes, std::string clipName) {
@@ -136,6 +183,36 @@ WavReader::Result WavReader::readFile(const std::filesystem::path& file, std::st
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         return failure("cannot read the file");
     return read(bytes, std::move(clipName));
+}
+
+WavReader::Result WavReader::readFileHeader(const std::filesystem::path& file, std::string clipName) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return failure("cannot read: " + error.message());
+    if (size > MaxFileBytes) return failure("file too large");
+    std::ifstream in(file, std::ios::binary);
+    std::uint8_t riff[12];
+    if (size < sizeof riff) return failure("too short for a RIFF header");
+    if (!readBytes(in, riff, sizeof riff)) return failure("cannot read the file");
+    const std::span<const std::uint8_t> head(riff);
+    if (fourCC(head, 0) != "RIFF" || fourCC(head, 8) != "WAVE") return failure("not a RIFF/WAVE file");
+    const std::uint32_t riffSize = u32(head, 4);
+    if (riffSize < 4) return failure("RIFF size too small");
+    if (riffSize > size - 8) return failure("RIFF size runs past the end of the file");
+
+    FileChunks chunks;
+    if (auto why = collectFileChunks(in, riffSize - 4, chunks)) return failure(*why);
+    if (!chunks.format) return failure("no format chunk");
+    if (!chunks.dataOffset) return failure("no data chunk");
+    if (auto why = checkFormat(*chunks.format)) return failure(*why);
+    if (chunks.dataBytes / 2 > MaxSamples) return failure("too many samples");
+
+    const Format& format = *chunks.format;
+    AudioClip::FileSamples samples{file, *chunks.dataOffset, chunks.dataBytes / format.blockAlign,
+                                   format.channels};
+    return {std::make_shared<const AudioClip>(std::move(clipName), static_cast<int>(format.sampleRate),
+                                              std::move(samples)),
+            {}};
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
 
     static Result read(std::span<const std::uint8_t> bytes, std::string clipName);
     static Result readFile(const std::filesystem::path& file, std::string clipName);
+    // Reads only the chunk headers and the format: the clip knows its rate, length and where its
+    // samples lie in the file, and holds none of them. The same checks as a whole read.
+    static Result readFileHeader(const std::filesystem::path& file, std::string clipName);
 };
 
 }  // namespace engine

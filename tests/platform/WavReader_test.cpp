@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "TempFolder.h"
+#include "platform/WavSampleStream.h"
 #include "WavBytes.h"
 
 namespace {
@@ -35,6 +36,19 @@ TEST_P(WavReaderGoodTest, DecodesToMonoAtTheFileRate) {
     EXPECT_EQ(result.clip->sampleRate(), c.sampleRate);
     EXPECT_EQ(result.clip->samples(), c.mono);
     EXPECT_FLOAT_EQ(result.clip->length(), static_cast<float>(c.mono.size()) / c.sampleRate);
+}
+
+TEST_P(WavReaderGoodTest, HeaderReadLeavesTheSamplesInTheFileAndTheyReadBackTheSame) {
+    const GoodCase& c = GetParam();
+    const TempFolder folder;
+    const auto file = folder.write("pop.wav", c.file.build());
+    const auto result = WavReader::readFileHeader(file, "pop");
+    ASSERT_TRUE(result) << result.error;
+    ASSERT_NE(result.clip->file(), nullptr);
+    EXPECT_TRUE(result.clip->samples().empty());
+    EXPECT_EQ(result.clip->sampleRate(), c.sampleRate);
+    EXPECT_EQ(result.clip->sampleCount(), c.mono.size());
+    EXPECT_EQ(WavSampleStream::readAll(*result.clip), c.mono);
 }
 
 WavBytes mono(std::vector<std::int16_t> samples, std::uint32_t rate = 8000) {
@@ -87,6 +101,13 @@ TEST_P(WavReaderBadTest, IsRefusedWithAReason) {
     EXPECT_FALSE(result.error.empty());
 }
 
+TEST_P(WavReaderBadTest, IsRefusedByTheHeaderReadToo) {
+    const TempFolder folder;
+    const auto result = WavReader::readFileHeader(folder.write("bad.wav", GetParam().bytes()), "bad");
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.error.empty());
+}
+
 std::function<std::string()> built(const std::function<void(WavBytes&)>& change) {
     return [change] { return with(mono({1, 2, 3, 4}), change).build(); };
 }
@@ -133,8 +154,42 @@ TEST(WavReaderTest, EveryTruncationOfAGoodFileIsRefused) {
     const std::string whole =
         with(mono({1, 2, 3}), [](WavBytes& w) { w.chunksBefore = WavBytes::chunk("LIST", "xyz"); }).build();
     ASSERT_TRUE(readBytes(whole));
-    for (std::size_t length = 0; length < whole.size(); ++length)
+    const TempFolder folder;
+    for (std::size_t length = 0; length < whole.size(); ++length) {
         EXPECT_FALSE(readBytes(whole.substr(0, length))) << "cut at " << length;
+        const auto file = folder.write("cut.wav", whole.substr(0, length));
+        EXPECT_FALSE(WavReader::readFileHeader(file, "cut")) << "header read, cut at " << length;
+    }
+}
+
+TEST(WavReaderTest, AFileCutAfterItsHeaderWasReadEndsItsSamplesEarly) {
+    const TempFolder folder;
+    const std::string whole = mono({1, 2, 3, 4, 5, 6}).build();
+    const auto file = folder.write("tone.wav", whole);
+    const auto header = WavReader::readFileHeader(file, "tone");
+    ASSERT_TRUE(header) << header.error;
+    folder.write("tone.wav", whole.substr(0, whole.size() - 6));
+
+    EXPECT_FALSE(WavSampleStream::readAll(*header.clip)) << "a clip is read whole or not at all";
+    WavSampleStream stream(*header.clip->file());
+    std::vector<std::int16_t> into(6, 0);
+    EXPECT_EQ(stream.read(into), 3u);
+    EXPECT_EQ(into, (std::vector<std::int16_t>{1, 2, 3, 0, 0, 0}));
+    EXPECT_EQ(stream.read(into), 0u) << "nothing past what the file still holds";
+}
+
+TEST(WavReaderTest, AStreamStartsWhereItIsMovedTo) {
+    const TempFolder folder;
+    const auto file = folder.write("stereo.wav", stereo({2, 4, 10, 20, -6, -2}).build());
+    const auto header = WavReader::readFileHeader(file, "stereo");
+    ASSERT_TRUE(header) << header.error;
+    WavSampleStream stream(*header.clip->file());
+    stream.seek(1);
+    std::vector<std::int16_t> into(4, 0);
+    EXPECT_EQ(stream.read(into), 2u);
+    EXPECT_EQ(into, (std::vector<std::int16_t>{15, -4, 0, 0}));
+    stream.seek(99);
+    EXPECT_EQ(stream.read(into), 0u) << "clamped to the end";
 }
 
 TEST(WavReaderTest, ReadsAFileAndReportsAMissingOne) {

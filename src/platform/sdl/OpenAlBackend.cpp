@@ -7,6 +7,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Log.h"
+#include "platform/WavSampleStream.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<OpenAlDevice> device, std::size_t o
 OpenAlBackend::~OpenAlBackend() {
     device_->makeCurrent();
     for (auto& [voice, state] : voices_) {
+        state.stream.reset();
         detach(state.source);
         alDeleteSources(1, &state.source);
     }
@@ -97,7 +99,13 @@ bool OpenAlBackend::makeSource(Source& source) {
     return true;
 }
 
+bool OpenAlBackend::streams(const AudioClip& clip) const {
+    return streaming_ && clip.file() != nullptr && clip.length() > StreamLongerThanSeconds;
+}
+
 bool OpenAlBackend::preload(const std::shared_ptr<const AudioClip>& clip) {
+    if (!clip) return false;
+    if (streams(*clip)) return WavSampleStream(*clip->file()).ok();
     device_->makeCurrent();
     return buffers_.bufferFor(clip) != OpenAlBufferCache::NoBuffer;
 }
@@ -133,6 +141,7 @@ void OpenAlBackend::destroyVoice(Voice voice) {
     VoiceState* state = find(voice);
     if (!state) return;
     stopOneShots(voice);
+    state->stream.reset();
     detach(state->source);
     alDeleteSources(1, &state->source);
     voices_.erase(voice);
@@ -141,6 +150,14 @@ void OpenAlBackend::destroyVoice(Voice voice) {
 void OpenAlBackend::play(Voice voice, std::shared_ptr<const AudioClip> clip, double from) {
     VoiceState* state = find(voice);
     if (!state || !clip) return;
+    state->stream.reset();
+    if (streams(*clip)) {
+        detach(state->source);
+        state->clip = std::move(clip);
+        reportPlayed(voice, *state->clip);
+        playStreamed(*state, from);
+        return;
+    }
     const auto buffer = buffers_.bufferFor(clip);
     detach(state->source);
     state->clip = std::move(clip);
@@ -150,12 +167,37 @@ void OpenAlBackend::play(Voice voice, std::shared_ptr<const AudioClip> clip, dou
     alSourcei(state->source, AL_LOOPING, state->loop ? AL_TRUE : AL_FALSE);
     // Set on a stopped source, the offset is where the next play starts.
     alSourcef(state->source, AL_SEC_OFFSET, clampedOffset(*state->clip, from));
-    alSourcePlay(state->source);
-    if (state->held()) alSourcePause(state->source);
+    startSource(*state);
+}
+
+void OpenAlBackend::playStreamed(VoiceState& state, double from) {
+    auto stream = std::make_unique<OpenAlStream>(state.source, state.clip);
+    if (!stream->ok()) {
+        Log::line("audio: cannot stream clip '" + state.clip->name() + "'");
+        return;
+    }
+    alSourcei(state.source, AL_LOOPING, AL_FALSE);  // the stream wraps by itself
+    stream->setLoop(state.loop);
+    stream->start(clampedOffset(*state.clip, from));
+    state.stream = std::move(stream);
+    startSource(state);
+}
+
+void OpenAlBackend::startSource(const VoiceState& state) {
+    alSourcePlay(state.source);
+    if (state.held()) alSourcePause(state.source);
+}
+
+bool OpenAlBackend::voiceSounding(const VoiceState& state) {
+    if (state.stream) return !state.stream->ended();
+    return sounding(state.source);
 }
 
 void OpenAlBackend::stop(Voice voice) {
-    if (VoiceState* state = find(voice)) alSourceRewind(state->source);
+    VoiceState* state = find(voice);
+    if (!state) return;
+    state->stream.reset();
+    alSourceRewind(state->source);
 }
 
 void OpenAlBackend::stopOneShots(Voice voice) {
@@ -167,7 +209,12 @@ void OpenAlBackend::stopOneShots(Voice voice) {
 void OpenAlBackend::seek(Voice voice, double seconds) {
     const VoiceState* state = find(voice);
     // A stopped voice has no place to move: its next play says where it starts.
-    if (!state || !state->clip || !sounding(state->source)) return;
+    if (!state || !state->clip || !voiceSounding(*state)) return;
+    if (state->stream) {
+        state->stream->start(clampedOffset(*state->clip, seconds));
+        startSource(*state);
+        return;
+    }
     alSourcef(state->source, AL_SEC_OFFSET, clampedOffset(*state->clip, seconds));
 }
 
@@ -197,6 +244,10 @@ void OpenAlBackend::setLoop(Voice voice, bool loop) {
     VoiceState* state = find(voice);
     if (!state) return;
     state->loop = loop;
+    if (state->stream) {
+        state->stream->setLoop(loop);
+        return;
+    }
     alSourcei(state->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
@@ -255,7 +306,8 @@ void OpenAlBackend::release(OneShotSlot& slot) {
 
 double OpenAlBackend::position(Voice voice) const {
     const VoiceState* state = find(voice);
-    if (!state || !sounding(state->source)) return 0.0;
+    if (!state || !voiceSounding(*state)) return 0.0;
+    if (state->stream) return state->stream->position();
     ALfloat seconds = 0.0f;
     alGetSourcef(state->source, AL_SEC_OFFSET, &seconds);
     return seconds;
@@ -263,7 +315,7 @@ double OpenAlBackend::position(Voice voice) const {
 
 bool OpenAlBackend::isPlaying(Voice voice) const {
     const VoiceState* state = find(voice);
-    return state && sounding(state->source);
+    return state && voiceSounding(*state);
 }
 
 std::size_t OpenAlBackend::oneShotCount(Voice voice) const {
@@ -278,6 +330,8 @@ void OpenAlBackend::update(double gameDelta) {
     device_->makeCurrent();
     for (OneShotSlot& slot : oneShots_)
         if (slot.owner != NoVoice && !sounding(slot.source)) release(slot);
+    for (auto& [voice, state] : voices_)
+        if (state.stream) state.stream->refill(state.held());
 }
 
 }  // namespace engine

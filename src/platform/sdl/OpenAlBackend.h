@@ -10,6 +10,7 @@
 #include "platform/AudioBackend.h"
 #include "platform/sdl/OpenAlBufferCache.h"
 #include "platform/sdl/OpenAlDevice.h"
+#include "platform/sdl/OpenAlStream.h"
 
 namespace engine {
 
@@ -17,10 +18,15 @@ namespace engine {
 // one-shots play on a small shared pool of extra sources, each tagged with the voice that started it.
 // Every source sits at the listener's origin, relative to it, so interface sounds are never panned.
 // Clips are uploaded to the mixer once, on first use; the game's boot preloads them all so that
-// nothing is copied while playing. A paused voice, or one at pitch 0, holds its sources where they are.
+// nothing is copied while playing. Long clips kept in their files (the music) are streamed instead:
+// the voice plays them from a few buffers refilled at every update. Where the mixer cannot stream,
+// setStreaming(false) uploads them whole like the rest. A paused voice, or one at pitch 0, holds its
+// sources where they are.
 class OpenAlBackend : public AudioBackend {
 public:
     static constexpr std::size_t DefaultOneShotSources = 16;
+    // Clips kept in their files and longer than this are streamed to a voice rather than uploaded.
+    static constexpr double StreamLongerThanSeconds = 5.0;
 
     struct Opened {
         std::unique_ptr<OpenAlBackend> backend;  // null when no device could be opened
@@ -40,8 +46,13 @@ public:
     OpenAlBackend& operator=(const OpenAlBackend&) = delete;
     ~OpenAlBackend() override;
 
-    // Uploads the clip now so that its first play costs nothing; false if the mixer cannot hold it.
+    // Uploads the clip now so that its first play costs nothing (a streamed clip: checks that its file
+    // opens); false if the mixer cannot hold it.
     bool preload(const std::shared_ptr<const AudioClip>& clip);
+    // On by default; off, every clip is uploaded whole on first use.
+    void setStreaming(bool streaming) { streaming_ = streaming; }
+    // Whether the clip plays from its file on a voice.
+    bool streams(const AudioClip& clip) const;
     // Clips uploaded so far (or tried and refused).
     std::size_t uploadedClipCount() const { return buffers_.size(); }
     // One-shots that can sound at once.
@@ -73,6 +84,7 @@ private:
     struct VoiceState {
         Source source = 0;
         std::shared_ptr<const AudioClip> clip;
+        std::unique_ptr<OpenAlStream> stream;  // while a streamed clip is on the voice
         float gain = 1.0f;
         float pitch = 1.0f;
         bool loop = false;
@@ -91,6 +103,11 @@ private:
     const VoiceState* find(Voice voice) const;
     // Pauses or resumes the voice's sources to match its held state.
     void applyHold(Voice voice, const VoiceState& state);
+    // Starts the voice's source from where it stands: paused straight away when the voice is held.
+    static void startSource(const VoiceState& state);
+    void playStreamed(VoiceState& state, double from);
+    // Started and neither ended nor stopped, streamed or not.
+    static bool voiceSounding(const VoiceState& state);
     // A slot whose one-shot is over, else the oldest one (cut short).
     OneShotSlot& claimSlot();
     void release(OneShotSlot& slot);
@@ -103,6 +120,7 @@ private:
     Voice next_ = NoVoice + 1;
     std::uint64_t started_ = 0;
     bool reportedNoSource_ = false;
+    bool streaming_ = true;
 };
 
 }  // namespace engine

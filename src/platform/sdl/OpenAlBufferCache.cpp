@@ -7,6 +7,7 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Log.h"
+#include "platform/WavSampleStream.h"
 
 namespace engine {
 
@@ -25,7 +26,16 @@ OpenAlBufferCache::Buffer OpenAlBufferCache::bufferFor(const std::shared_ptr<con
 }
 
 OpenAlBufferCache::Buffer OpenAlBufferCache::upload(const AudioClip& clip) {
-    const auto& samples = clip.samples();
+    // A clip kept in its file is read for the upload only: the mixer's copy is the one that stays.
+    std::optional<std::vector<std::int16_t>> fromFile;
+    if (clip.file()) {
+        fromFile = WavSampleStream::readAll(clip);
+        if (!fromFile) {
+            Log::line("audio: cannot read the samples of clip '" + clip.name() + "'");
+            return NoBuffer;
+        }
+    }
+    const auto& samples = fromFile ? *fromFile : clip.samples();
     constexpr std::size_t MaxSamples = std::numeric_limits<ALsizei>::max() / sizeof(std::int16_t);
     if (samples.empty() || clip.sampleRate() <= 0 || samples.size() > MaxSamples) return NoBuffer;
 
