@@ -61,7 +61,7 @@ void MotorGame::Event() {
     if (eventCooldown <= 0) throw engine::Fault("event cooldown must be positive");
     const std::int64_t phase = reached % eventCooldown;
     if (phase == eventCooldown - 1) {
-        menu().Event("Event approaching ...", Duration::zero());
+        menu().Event(std::string(EventWarning), Duration::zero());
     } else if (phase == 0) {
         engine::Random draw;  // a fresh generator for every event
         currentEvent = static_cast<GameEvent>(draw.Next(4) + 1);

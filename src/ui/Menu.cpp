@@ -172,9 +172,7 @@ void Menu::UpdateMenu() {
     need(ExtractCount, "ExtractCount").text = formatStock(profile.ExtractionBoost);
     need(ShieldCount, "ShieldCount").text = formatStock(profile.Shield);
     need(SlowerCount, "SlowerCount").text = formatStock(profile.WeaponSlower);
-    need(BestScore, "BestScore").text =
-        HasTheme() ? "Best: " + std::to_string(profile.BestScore().at(static_cast<std::size_t>(currentTheme)))
-                   : std::string();
+    need(BestScore, "BestScore").text = HasTheme() ? bestScoreCaption() : std::string();
 }
 
 void Menu::SetDeadZone(bool isOn) {

@@ -224,6 +224,8 @@ private:
     // The pop-up's confirm action for a world the player cannot afford.
     void openShopForTheme();
     void showWorldLabels(bool owned) const;
+    // The translated caption and the best score of the world on show.
+    std::string bestScoreCaption() const;
     void applyWorldLook(const Generation& area) const;
     void rebuildFingerHint() const;
     void placeFinger() const;

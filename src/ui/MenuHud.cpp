@@ -1,7 +1,9 @@
 // The in-game display and the counting of coins: what the run controller pushes during a run, the
 // game-over count of resources into coins, and the counting of coins into the balance.
 #include "audio/Sound.h"
+#include "core/GameEvent.h"
 #include "core/NumberFormat.h"
+#include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
@@ -20,6 +22,17 @@ constexpr glm::vec4 GainColour{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr float ConvertDelaySeconds = 0.5f;
 constexpr std::int32_t CoinSteps = 10;    // equal increments before the remainder
 constexpr float CoinStepSeconds = 0.01f;  // the i-th increment waits (i + 1) times this
+// The warning's text; each event's follows it, in the order of GameEvent (611 the fast sickle).
+constexpr int EventWarningText = 610;
+
+// The run controller names events as the code does; the player reads them in their own language.
+std::string eventCaption(const std::string& name) {
+    if (name == EventWarning) return Translate::GetText(EventWarningText);
+    for (const GameEvent event :
+         {GameEvent::WeaponSpeed, GameEvent::TimerSpeed, GameEvent::Invincible, GameEvent::Extraction})
+        if (name == toString(event)) return Translate::GetText(EventWarningText + static_cast<int>(event));
+    return name;  // the cleared label
+}
 
 }  // namespace
 
@@ -41,7 +54,7 @@ void Menu::UpdateGameUI(int score, int resource, float clockFill, Duration Extra
 }
 
 void Menu::Event(const std::string& currentEvent, Duration timer) {
-    need(EventName, "EventName").text = currentEvent;
+    need(EventName, "EventName").text = eventCaption(currentEvent);
     need(EventTimer, "EventTimer").text = formatEventTime(timer);
 }
 

@@ -112,10 +112,14 @@ void Menu::ThemeChanged() {
     Params::SaveProfile();
 }
 
+std::string Menu::bestScoreCaption() const {
+    return Translate::GetText(BestScoreText) + ": " +
+           std::to_string(Params::profile.BestScore().at(static_cast<std::size_t>(currentTheme)));
+}
+
 void Menu::showWorldLabels(bool owned) const {
     engine::Label& best = need(BestScore, "BestScore");
-    best.text = Translate::GetText(BestScoreText) + ": " +
-                std::to_string(Params::profile.BestScore().at(static_cast<std::size_t>(currentTheme)));
+    best.text = bestScoreCaption();
     best.object().SetActive(owned);
     need(Lock, "Lock").object().SetActive(!owned);
     need(Instruction, "Instruction").text =

@@ -150,7 +150,7 @@ TEST_F(CarouselTest, SceneStartShowsTheWorldOnceAndTheMainScreensRefreshWritesTh
     startOwning({0, 3}, 3);
     EXPECT_EQ(menu().currentTheme, 3);
     EXPECT_EQ(hintsUnder(3), 1u);
-    EXPECT_EQ(menu().BestScore->text, "Best: 9");
+    EXPECT_EQ(menu().BestScore->text, Translate::GetText(2) + ": 9");
     EXPECT_EQ(menu().ThemeName->text, Translate::GetText(53));
 }
 

@@ -7,6 +7,7 @@
 #include "audio/Sound.h"
 #include "core/NumberFormat.h"
 #include "gameplay/MotorGame.h"
+#include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/Label.h"
 #include "support/GameFixture.h"
@@ -18,6 +19,12 @@ using holdfast::Duration;
 using holdfast::GameEvent;
 using holdfast::MusicState;
 using holdfast::Params;
+
+// What the event line shows for an event, and for the warning before one (the fixture's stand-ins).
+std::string captionOf(GameEvent event) {
+    return holdfast::Translate::GetText(610 + static_cast<int>(event));
+}
+const std::string WarningCaption = "text 610";
 
 Duration seconds(double s) {
     return Duration(static_cast<std::int64_t>(s * Duration::TicksPerSecond + 0.5));
@@ -73,13 +80,13 @@ TEST_P(BlockStepTest, CountsTheScoreReportsItSpeedsTheHazardAndSchedulesEvents) 
             break;
         case Pace::Warning:
             EXPECT_EQ(game->currentEvent, GameEvent::None);
-            EXPECT_EQ(menu->EventName->text, "Event approaching ...");
+            EXPECT_EQ(menu->EventName->text, WarningCaption);
             EXPECT_EQ(menu->EventTimer->text, "");
             break;
         case Pace::Event:
             ASSERT_NE(game->currentEvent, GameEvent::None);
             EXPECT_EQ(game->_EventTimer, seconds(10));
-            EXPECT_EQ(menu->EventName->text, std::string(holdfast::toString(game->currentEvent)));
+            EXPECT_EQ(menu->EventName->text, captionOf(game->currentEvent));
             EXPECT_EQ(menu->EventTimer->text, "10<size=20>S");
             break;
     }
@@ -117,7 +124,7 @@ TEST_F(EventsTest, AnEventCountsDownItsTenSecondsThenClearsItselfAndTheMusic) {
     game->score = 24;
     game->Event();
     const GameEvent running = game->currentEvent;
-    const std::string name(holdfast::toString(running));
+    const std::string name = captionOf(running);
     EXPECT_EQ(musicStates().size(), running == GameEvent::Extraction ? 0u : 1u)
         << "the event's music; Extraction alone keeps the normal variant";
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ThemeEnum.h"
+#include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/Animator.h"
 #include "platform/Image.h"
@@ -232,7 +233,7 @@ TEST_F(MotorGameTest, ARevivedRunResumesItsEventWithTheTimeItHadLeft) {
     EXPECT_EQ(game->_EventTimer, left) << "and its countdown stops";
 
     game->Retry();
-    EXPECT_EQ(menu->EventName->text, std::string(holdfast::toString(running)));
+    EXPECT_EQ(menu->EventName->text, holdfast::Translate::GetText(610 + static_cast<int>(running)));
     wait(left.totalSeconds() + 0.1);
     EXPECT_EQ(game->currentEvent, GameEvent::None);
     EXPECT_EQ(menu->EventName->text, "");

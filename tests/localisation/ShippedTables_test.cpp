@@ -17,7 +17,8 @@ using localisationtest::sourceTable;
 const std::vector<std::string> Languages = {"en", "fr", "it"};
 
 // The ids the menus fetch with GetText.
-const std::set<std::int32_t> IdsTheCodeAsks = {0, 1, 2, 12, 13, 14, 15, 17, 18, 31, 49, 50, 51, 52, 53, 54};
+const std::set<std::int32_t> IdsTheCodeAsks = {0,  1,  2,  12, 13, 14,  15,  17,  18,  31, 49,
+                                               50, 51, 52, 53, 54, 610, 611, 612, 613, 614};
 
 std::set<std::int32_t> idsOf(const LanguageTable::Entries& entries) {
     std::set<std::int32_t> ids;

@@ -7,6 +7,7 @@
 #include "content/MenuScreensBuilder.h"
 #include "core/DateTime.h"
 #include "gameplay/MotorGame.h"
+#include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
@@ -92,12 +93,19 @@ void GameFixture::resetStatics() {
     holdfast::Sound::resetStatics();
     holdfast::PlayGamesScript::resetStatics();
     holdfast::Generation::resetStatics();
+    holdfast::Translate::resetStatics();
+}
+
+void GameFixture::fillTextStandIns() {
+    for (const int id : {2, 610, 611, 612, 613, 614})
+        holdfast::Translate::UiText[id] = "text " + std::to_string(id);
 }
 
 void GameFixture::SetUp() {
     resetStatics();
     engine::Random::setProcessSeed(2025);
     holdfast::Params::useServices(&services);
+    fillTextStandIns();
     previousSink_ = engine::Log::setSink([this](std::string_view line) {
         logLines.emplace_back(line);
         if (onLog) onLog(line);

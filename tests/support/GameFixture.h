@@ -122,6 +122,9 @@ private:
     void buildMenu();
     void buildPopups();
     void resetStatics();
+    // "text N" for each id the main screen's caption and the run's event line read, so that a label
+    // shows which text it took.
+    static void fillTextStandIns();
 
     engine::Log::Sink previousSink_;
     bool pointerHeld_ = false;

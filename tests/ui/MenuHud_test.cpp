@@ -70,15 +70,39 @@ TEST_F(HudTest, TheShieldButtonComesBackOnceTheShieldIsGone) {
     EXPECT_TRUE(menu->btnShield->interactable);
 }
 
-TEST_F(HudTest, TheEventLineShowsItsNameAndACapitalSOnlyWhileTimeIsLeft) {
+TEST_F(HudTest, TheEventLineShowsACapitalSOnlyWhileTimeIsLeft) {
     startMenu();
     menu->Event("WeaponSpeed", tenths(95));
-    EXPECT_EQ(menu->EventName->text, "WeaponSpeed");
     EXPECT_EQ(menu->EventTimer->text, "9.5<size=20>S");
     menu->Event("Event approaching ...", Duration::zero());
-    EXPECT_EQ(menu->EventName->text, "Event approaching ...");
     EXPECT_EQ(menu->EventTimer->text, "");
 }
+
+struct EventCaption {
+    const char* name;  // as the run controller names it
+    const char* shown;
+};
+
+class EventCaptionTest : public HudTest, public ::testing::WithParamInterface<EventCaption> {};
+
+TEST_P(EventCaptionTest, TheEventLineShowsTheTranslatedTextNeverTheCodeName) {
+    startMenu();
+    menu->Event(GetParam().name, tenths(100));
+    EXPECT_EQ(menu->EventName->text, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EventCaptionTest,
+                         ::testing::Values(EventCaption{"Event approaching ...", "text 610"},
+                                           EventCaption{"WeaponSpeed", "text 611"},
+                                           EventCaption{"TimerSpeed", "text 612"},
+                                           EventCaption{"Invincible", "text 613"},
+                                           EventCaption{"Extraction", "text 614"}, EventCaption{"", ""}),
+                         [](const auto& info) {
+                             const std::string name = info.param.name;
+                             return name.empty()                ? std::string("Cleared")
+                                    : name.starts_with("Event") ? std::string("Warning")
+                                                                : name;
+                         });
 
 // --- "Convert": the run's resources counted into coins on the game-over panel ---
 

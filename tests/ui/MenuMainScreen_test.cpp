@@ -74,7 +74,7 @@ TEST_F(MainScreenTest, TheRefreshShowsTheStockAndTheBestScoreOfAnOwnedWorldAndSa
     EXPECT_EQ(menu->ExtractCount->text, "\u00D73");
     EXPECT_EQ(menu->ShieldCount->text, "\u00D70");
     EXPECT_EQ(menu->SlowerCount->text, "\u00D712");
-    EXPECT_EQ(menu->BestScore->text, "Best: 77");
+    EXPECT_EQ(menu->BestScore->text, "text 2: 77") << "the translated caption";
 
     menu->currentTheme = 1;  // not owned
     menu->UpdateMenu();
