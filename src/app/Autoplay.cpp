@@ -37,6 +37,8 @@ constexpr double StartPatienceSeconds = 1.0;
 constexpr int IdleFingerFrames = 4;
 // The least time between two booster presses, and how clear of the blade the finger must be.
 constexpr double BoosterPauseSeconds = 2.0;
+// What it buys first among kinds bought as often: the shield saves a run outright.
+constexpr std::array<int, Shop::BoosterCount> ShoppingOrder{1, 0, 2};
 constexpr double BoosterClearSeconds = 0.4;
 // An event that ends sooner than this is not trusted to keep the finger safe.
 constexpr Duration InvincibleMargin = Duration::fromMilliseconds(300);
@@ -171,6 +173,7 @@ void Autoplay::noteRunBoundaries() {
         inRun_ = false;
         const FinishedRun finished{runWorld_, runScore_, runCoins_, now() - runStart_, retried_};
         report_.recordRun(finished.world, finished.score, finished.coins, finished.seconds);
+        boosterAllowance_ += static_cast<std::uint64_t>(finished.coins * style_.boosterShare);
         if (onRunFinished) onRunFinished(finished);
         returnedAt_ = now();
         --stintLeft_;
@@ -329,6 +332,9 @@ void Autoplay::answerPopup() {
         case Purchase::Kind::Booster: {
             const std::uint32_t price = menu()->Shop ? menu()->Shop->BonusPrice : 0;
             if (confirmable && profile.Money >= price) {
+                const std::uint64_t spare = spareCoins();
+                if (spare < price)
+                    boosterAllowance_ -= std::min<std::uint64_t>(boosterAllowance_, price - spare);
                 report_.recordBooster(wanted.id, price);
                 tap("BtnBuyConfirm");
                 return;
@@ -418,17 +424,27 @@ std::uint32_t Autoplay::savingTarget() const {
     return cheapest ? static_cast<std::uint32_t>(std::max(0.0, *cheapest * style_.savingShare)) : 0;
 }
 
+std::uint64_t Autoplay::spareCoins() const {
+    const std::uint64_t money = Params::profile.Money;
+    const std::uint64_t kept = savingTarget();
+    return money > kept ? money - kept : 0;
+}
+
 bool Autoplay::planShopping() {
     if (!pressable("BtnShop") || !menu()->Shop) return false;
     shopping_.clear();
     if (freeCoinsOffered()) shopping_.push_back({Purchase::Kind::FreeCoins, 0});
-    std::uint64_t money = Params::profile.Money;
     const std::uint32_t price = menu()->Shop->BonusPrice;
-    const std::uint64_t kept = savingTarget();
-    for (int id = 0; id < Shop::BoosterCount; ++id) {
+    // Coins beyond what it keeps for the next world, and the allowance out of what it keeps.
+    std::uint64_t budget = std::min<std::uint64_t>(Params::profile.Money, spareCoins() + boosterAllowance_);
+    // The kind bought least so far comes first, so that every booster gets its turn.
+    std::array<int, Shop::BoosterCount> order = ShoppingOrder;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return report_.boostersBought(a) < report_.boostersBought(b); });
+    for (const int id : order) {
         for (std::uint32_t stock = boosterStock(id); stock < style_.boostersWanted; ++stock) {
-            if (money < kept + price) break;
-            money -= price;
+            if (budget < price) break;
+            budget -= price;
             shopping_.push_back({Purchase::Kind::Booster, id});
         }
     }

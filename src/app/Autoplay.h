@@ -30,10 +30,11 @@ struct MotorGame;
 // agrees to the consent and picks a finger; in a run it keeps the finger on the current block,
 // lifts it when it judges the hazard is about to sweep over it and puts it back, and now and then
 // spends a booster from the in-game buttons; at game over it sometimes takes the retry offer and
-// otherwise returns to the main screen; there it buys boosters in the shop, takes the free coins
-// when they are offered, unlocks worlds it can afford and moves between the worlds it owns. Every
-// press goes to a point on screen, as a finger's would; the scene is only read. Screens that are
-// not in the build (a missing carousel or finger choice) are left out of its plans.
+// otherwise returns to the main screen; there it buys boosters in the shop (from a share of each
+// run's pay while it saves for a world, and from coins beyond the world's price), takes the free
+// coins when they are offered, unlocks worlds it can afford and moves between the worlds it owns.
+// Every press goes to a point on screen, as a finger's would; the scene is only read. Screens that
+// are not in the build (a missing carousel or finger choice) are left out of its plans.
 class Autoplay {
 public:
     // How the bot plays.
@@ -47,6 +48,7 @@ public:
         int stintRunsMax = 8;
         std::uint32_t boostersWanted = 1;  // stock of each booster it keeps up
         double savingShare = 1.0;          // of the next world's price kept back from boosters
+        double boosterShare = 0.25;        // of each run's pay it may spend on boosters while saving
         std::int64_t shieldFromScore = 15;
         float slowerFromSpeed = 0.95f;  // the hazard's base speed at which it slows it
     };
@@ -128,6 +130,8 @@ private:
     bool startRun();
     std::optional<int> cheapestAffordableLockedWorld() const;
     std::uint32_t savingTarget() const;
+    // The balance beyond what it keeps back for the next world.
+    std::uint64_t spareCoins() const;
     bool freeCoinsOffered() const;
 
     engine::Scene& scene_;
@@ -160,6 +164,8 @@ private:
     double rewardAskedAt_ = 0.0;
     std::optional<double> pressedStartAt_;
     std::vector<Purchase> shopping_;
+    // Coins of past runs' pay set aside for boosters: spent even while it saves for a world.
+    std::uint64_t boosterAllowance_ = 0;
     Purchase popup_;
     double freeCoinsTried_ = -1e9;  // when the bot last asked for free coins
     bool carouselMissing_ = false;  // the arrows show no other world in this build

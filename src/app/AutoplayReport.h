@@ -46,6 +46,7 @@ public:
     std::uint64_t coinsEarned() const;
     std::uint64_t coinsGranted() const { return granted_; }
     std::uint64_t coinsSpent() const { return spent_; }
+    std::int64_t boostersBought(int id) const { return boostersBought_.at(static_cast<std::size_t>(id)); }
     // Starting balance + runs' coins + grants − purchases: the balance the profile should show once
     // every crediting has finished.
     std::int64_t expectedCoins() const;

@@ -84,6 +84,33 @@ TEST_F(AutoplayOnTheGame, FromAFirstLaunchItPlaysRunsAndTheBalanceIsWhatTheyPaid
     EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
+TEST_F(AutoplayOnTheGame, WhileItSavesForAWorldItStillBuysBoostersOutOfItsRunsPay) {
+    HeadlessRunner& game = boot();
+    // Short of the Desert's price, with no booster in stock: every coin is kept for the world.
+    Params::profile.Money = 1100;
+    Params::profile.Shield = 0;
+    Autoplay::Style style;
+    style.boosterShare = 1.0;  // a booster within a few runs
+    Autoplay bot(game.scene(), game.pointer(), Autoplay::seedFor(7), style);
+    int settled = 0;
+    bot.onSettled = [&] { ++settled; };
+    constexpr int Runs = 8;
+    while (settled < Runs && game.scene().time() < Runs * 1800.0) {
+        bot.beforeFrame();
+        game.frame();
+    }
+    ASSERT_EQ(settled, Runs);
+    std::int64_t bought = 0;
+    for (int id = 0; id < 3; ++id) bought += bot.report().boostersBought(id);
+    EXPECT_GE(bought, 1) << "some of the pay goes to boosters";
+    EXPECT_TRUE(Params::profile.hasTheme().at(1)) << "and it still saves up for the Desert";
+    EXPECT_TRUE(bot.report().world(1).unlocked);
+    EXPECT_FALSE(Params::profile.hasTheme().at(2))
+        << "the boosters were bought while the Castle was out of reach";
+    EXPECT_EQ(static_cast<std::int64_t>(Params::profile.Money), bot.report().expectedCoins());
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
 TEST(AutoplayReport, CountsCoinsPerHourOfGameTimeAcrossSessions) {
     AutoplayReport first(100);
     first.recordRun(0, 30, 40, 120.0);
