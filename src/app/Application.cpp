@@ -69,17 +69,16 @@ int runHeadless(const LaunchOptions& options) {
     return Success;
 }
 
-// Without a window the game cannot be shown; a script that could not run has not succeeded.
+// Without a window the game cannot be shown: that is a failure, whatever was asked for.
 int runInWindow(const LaunchOptions& options) {
-    const int unshown = options.script ? Failure : Success;
     if (!WindowMode::displayAvailable()) {
-        std::cout << WindowMode::unavailableMessage(
+        std::cerr << WindowMode::unavailableMessage(
             "no display is available (DISPLAY and WAYLAND_DISPLAY are unset, SDL_VIDEODRIVER is not set)");
-        return unshown;
+        return Failure;
     }
     if (const auto code = WindowMode::run(options)) return *code;
-    std::cout << WindowMode::unavailableMessage("this build has no window yet");
-    return unshown;
+    std::cerr << WindowMode::unavailableMessage("this build has no window yet");
+    return Failure;
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ std::optional<std::string> HeadlessRunner::boot() {
         std::filesystem::create_directories(dataDir, error);
         if (!std::filesystem::is_directory(dataDir, error))
             return "cannot use the data folder '" + dataDir.string() + "'";
+        std::string busy;
+        folderLock_ = engine::DataFolderLock::acquire(dataDir, busy);
+        if (!folderLock_) return busy;
         application_.setDataFolder(dataDir);
         preferences_ = std::make_unique<engine::Preferences>(dataDir / "prefs.json", &events_);
         services_.preferences = preferences_.get();

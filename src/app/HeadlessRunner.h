@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Automation.h"
 #include "platform/Clock.h"
+#include "platform/DataFolderLock.h"
 #include "platform/EventLog.h"
 #include "platform/GameServicesClient.h"
 #include "platform/Input.h"
@@ -65,6 +66,8 @@ private:
 
     LaunchOptions options_;
     SceneBuilder build_;
+    // First: the data folder stays this process's until everything that writes to it is gone.
+    std::unique_ptr<engine::DataFolderLock> folderLock_;
     engine::Services services_;
     engine::EventLog events_;
     std::optional<LogRouting> logRouting_;

@@ -12,6 +12,7 @@
 #include "platform/AudioBackend.h"
 #include "platform/sdl/AudioBackendFactory.h"
 #include "platform/sdl/RunWindowed.h"
+#include "platform/sdl/SdlApplication.h"
 #endif
 
 namespace holdfast {
@@ -26,9 +27,10 @@ bool isSet(const char* variable) {
 // A script counts in game seconds: each drawn frame is one fixed step of game time, run as fast as
 // the machine draws, so that the same script holds headless and in a window. A recording is mixed in
 // real time, so with one the frames follow the wall clock instead.
-engine::WindowOptions windowOptions(const LaunchOptions& options, engine::AudioBackend* audio) {
+engine::WindowOptions windowOptions(const LaunchOptions& options, const WindowSession& session,
+                                    engine::AudioBackend* audio) {
     engine::WindowOptions window;
-    window.dataFolder = options.dataDir;
+    window.dataFolder = session.dataFolder();
     window.systemLanguage = options.systemLanguage;
     window.screenshot = options.screenshot;
     window.frames = options.frames;
@@ -69,6 +71,8 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
     WindowSession session(options, parsed ? &parsed->script : nullptr);
     if (const auto problem = session.open()) {
         std::cerr << "holdfast: " << *problem << '\n';
+        // A player who started the game from a menu sees no terminal; automation reads stderr.
+        if (!session.scripted()) engine::SdlApplication::showError("Holdfast cannot start", *problem);
         return 1;
     }
     // The mixer opens before anything else touches a sound device and outlives the scene.
@@ -82,7 +86,7 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
     session.preload(*audio.backend);
 
     const int code = engine::runWindowed(
-        windowOptions(options, audio.backend.get()),
+        windowOptions(options, session, audio.backend.get()),
         [&session](engine::Scene& scene, engine::Services& services) { session.build(scene, services); },
         hooks(session));
     if (const AutoplayReport* report = session.autoplayReport()) {

@@ -20,6 +20,8 @@
 
 #if HOLDFAST_WINDOW
 #include "platform/sdl/AudioBackendFactory.h"
+#include "platform/sdl/SdlApplication.h"
+#include "platform/sdl/WindowOptions.h"
 #endif
 
 namespace holdfast {
@@ -36,11 +38,23 @@ WindowSession::~WindowSession() = default;
 
 std::optional<std::string> WindowSession::open() {
     if (options_.dataDir) {
-        std::error_code error;
-        std::filesystem::create_directories(*options_.dataDir, error);
-        if (!std::filesystem::is_directory(*options_.dataDir, error))
-            return "cannot use the data folder '" + options_.dataDir->string() + "'";
+        dataFolder_ = *options_.dataDir;
+    } else {
+#if HOLDFAST_WINDOW
+        const engine::WindowOptions device;
+        dataFolder_ = engine::SdlApplication::prefFolder(device.organisation, device.applicationName);
+#endif
+        // Progress written into whatever folder the game was started from would be lost to the player.
+        if (dataFolder_.empty())
+            return "the system gives no per-user data folder (is HOME set?); give one with --data-dir DIR";
     }
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder_, error);
+    if (!std::filesystem::is_directory(dataFolder_, error))
+        return "cannot use the data folder '" + dataFolder_.string() + "'";
+    std::string busy;
+    folderLock_ = engine::DataFolderLock::acquire(dataFolder_, busy);
+    if (!folderLock_) return busy;
     if (options_.events) {
         if (!events_.open(options_.events->string()))
             return "cannot write the event log '" + options_.events->string() + "'";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/Automation.h"
 #include "platform/Clock.h"
+#include "platform/DataFolderLock.h"
 #include "platform/EventLog.h"
 #include "platform/GameServicesClient.h"
 #include "platform/LocalAdvertisingClient.h"
@@ -40,8 +42,11 @@ public:
     WindowSession& operator=(const WindowSession&) = delete;
     ~WindowSession();
 
-    // Makes the data folder and opens the event log if they were asked for; why not, when it cannot.
+    // Makes the data folder (the one asked for, or the per-user one the system gives), takes it for
+    // this process and opens the event log if asked for; why not, when it cannot.
     std::optional<std::string> open();
+    // The folder open() took: the game's files live there.
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
     // Decodes every clip once and hands them to the mixer before the scene asks for any.
     void preload(engine::AudioBackend& audio);
     // Fills in the services the window backend left to the game and builds the game scene.
@@ -64,6 +69,9 @@ private:
 
     const LaunchOptions& options_;
     const Script* script_;
+    std::filesystem::path dataFolder_;
+    // Before everything that writes into the folder, so that it is let go of last.
+    std::unique_ptr<engine::DataFolderLock> folderLock_;
     engine::Scene* scene_ = nullptr;
     engine::EventLog events_;
     std::optional<LogRouting> logRouting_;

@@ -321,3 +321,27 @@ TEST_F(HeadlessRunnerTest, NothingIsAPointWhoseRayMeetsNoCollider) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two copies of the game on one folder would each save over the other's progress.
+TEST_F(HeadlessRunnerTest, ASecondRunnerOnAHeldDataFolderDoesNotBoot) {
+    const auto first = boot();
+    HeadlessRunner second(options(), tinyScene());
+    const auto error = second.boot();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("in use by another copy of the game"), std::string::npos) << *error;
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "prefs.json.tmp"));
+
+    // Another folder is free, and the first folder is free again once its runner is gone.
+    LaunchOptions elsewhere = options();
+    elsewhere.dataDir = folder / "other";
+    EXPECT_TRUE(boot(elsewhere));
+}
+
+TEST_F(HeadlessRunnerTest, TheDataFolderIsFreeAgainOnceTheRunnerIsGone) {
+    boot().reset();
+    EXPECT_TRUE(boot());
+}
+
+}  // namespace

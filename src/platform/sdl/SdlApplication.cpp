@@ -42,6 +42,11 @@ std::filesystem::path SdlApplication::prefFolder(const std::string& organisation
     return folder;
 }
 
+void SdlApplication::showError(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+        Log::line(std::string("window: no message box (") + SDL_GetError() + ")");
+}
+
 void SdlApplication::openInBrowser(const std::string& url) {
     // On Linux SDL hands the address to xdg-open and cannot tell whether a browser showed it.
     const int result = SDL_OpenURL(url.c_str());

@@ -23,6 +23,9 @@ public:
     static std::string languageCode(const char* language);
     // SDL's folder for the game's files (created if needed); empty when SDL has none.
     static std::filesystem::path prefFolder(const std::string& organisation, const std::string& application);
+    // Tells the player why the game cannot start, in a window of the system's own; on stderr alone
+    // when no window can be shown.
+    static void showError(const std::string& title, const std::string& text);
 
 protected:
     void openInBrowser(const std::string& url) override;
