@@ -46,6 +46,10 @@ struct Ads {
 struct Dump {
     std::filesystem::path file;
 };
+// The frame on screen as a PNG; nothing where nothing draws (headless), so a script holds both ways.
+struct Shot {
+    std::filesystem::path file;
+};
 struct Expect {
     Expectation expectation;
 };
@@ -54,6 +58,6 @@ struct Expect {
 
 using ScriptCommand = std::variant<script::WaitSeconds, script::WaitFrames, script::Down, script::Move,
                                    script::Follow, script::Up, script::Click, script::ClockAdvance,
-                                   script::ClockSet, script::Ads, script::Dump, script::Expect>;
+                                   script::ClockSet, script::Ads, script::Dump, script::Shot, script::Expect>;
 
 }  // namespace holdfast

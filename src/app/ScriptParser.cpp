@@ -150,6 +150,11 @@ Parsed parseDump(std::string_view rest) {
     return script::Dump{std::filesystem::path(std::string(rest))};
 }
 
+Parsed parseShot(std::string_view rest) {
+    if (rest.empty()) return "'shot' expects a file name";
+    return script::Shot{std::filesystem::path(std::string(rest))};
+}
+
 Parsed parseExpect(std::string_view rest) {
     const auto [pathText, afterPath] = splitWord(rest);
     const auto [opText, valueText] = splitWord(afterPath);
@@ -180,9 +185,10 @@ std::variant<ScriptCommand, std::string> ScriptParser::parseLine(std::string_vie
     if (word == "clock") return parseClock(rest);
     if (word == "ads") return parseAds(rest);
     if (word == "dump") return parseDump(rest);
+    if (word == "shot") return parseShot(rest);
     if (word == "expect") return parseExpect(rest);
     return "unknown command '" + std::string(word) +
-           "' (expected wait, frames, down, move, follow, up, click, clock, ads, dump or expect)";
+           "' (expected wait, frames, down, move, follow, up, click, clock, ads, dump, shot or expect)";
 }
 
 ScriptParser::Result ScriptParser::parse(std::string_view text, const std::string& file) {

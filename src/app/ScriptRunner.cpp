@@ -3,6 +3,7 @@
 #include "app/Snapshot.h"
 #include "platform/Automation.h"
 #include "platform/Clock.h"
+#include "platform/FrameGrabber.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/headless/ScriptedPointer.h"
@@ -130,6 +131,13 @@ std::optional<std::string> ScriptRunner::run(const script::Ads& ads) {
 std::optional<std::string> ScriptRunner::run(const script::Dump& dump) {
     if (!Snapshot::write(Snapshot::of(scene_), dump.file))
         return "dump: cannot write '" + dump.file.string() + "'";
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::run(const script::Shot& shot) {
+    engine::FrameGrabber* frames = scene_.services().frames;
+    if (!frames) return std::nullopt;
+    if (const auto error = frames->writeFrame(shot.file)) return "shot: " + *error;
     return std::nullopt;
 }
 

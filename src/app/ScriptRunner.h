@@ -50,6 +50,7 @@ private:
     std::optional<std::string> run(const script::ClockSet& set);
     std::optional<std::string> run(const script::Ads& ads);
     std::optional<std::string> run(const script::Dump& dump);
+    std::optional<std::string> run(const script::Shot& shot);
     std::optional<std::string> run(const script::Expect& expect);
     // Queues a release first when the pointer is held, so the next press is a press.
     void releaseIfHeld();

@@ -228,11 +228,23 @@ HazardShape readHazardShape(const ContentXml& xml, const pugi::xml_node& node) {
     return shape;
 }
 
+MomentLooks readMoments(const ContentXml& xml, const pugi::xml_node& node) {
+    xml.allowOnly(node, {"hitFlash", "clockFlash", "flashSeconds", "shakeSeconds", "shakeReach", "ringPulse"});
+    MomentLooks looks;
+    looks.hitFlash = xml.color(node, "hitFlash");
+    looks.clockFlash = xml.color(node, "clockFlash");
+    looks.flashSeconds = xml.number(node, "flashSeconds", 0.0f, 2.0f);
+    looks.shakeSeconds = xml.number(node, "shakeSeconds", 0.0f, 2.0f);
+    looks.shakeReach = xml.number(node, "shakeReach", 0.0f, 50.0f);
+    looks.ringPulse = xml.number(node, "ringPulse", 0.0f, 0.5f);
+    return looks;
+}
+
 PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     const ContentXml xml = open(resources, "playfield", "playfield");
     const pugi::xml_node root = xml.root();
     xml.allowOnly(root, {});
-    xml.children(root, {"camera", "sun", "parking", "fingerHint", "background", "hazard"}, 16);
+    xml.children(root, {"camera", "sun", "parking", "fingerHint", "background", "hazard", "moments"}, 16);
     PlayfieldLayout layout;
     layout.camera = readCamera(xml, xml.child(root, "camera"));
     readSun(xml, xml.child(root, "sun"), layout);
@@ -240,6 +252,7 @@ PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     layout.fingerHint = readPosition(xml, xml.child(root, "fingerHint"));
     layout.background = readChain(xml, xml.child(root, "background"));
     layout.hazard = readHazardShape(xml, xml.child(root, "hazard"));
+    layout.moments = readMoments(xml, xml.child(root, "moments"));
     return layout;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/ThemeEnum.h"
 #include "platform/AnimationLibrary.h"
+#include "playfield/RunMoments.h"
 #include "platform/MeshRenderer.h"
 #include "platform/PostProcessProfile.h"
 
@@ -116,6 +117,7 @@ struct PlayfieldLayout {
     glm::vec3 fingerHint{0.0f};
     ChainPlacement background;
     HazardShape hazard;
+    MomentLooks moments;
 };
 
 // The place and look of one display widget, by its object's name.

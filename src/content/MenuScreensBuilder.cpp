@@ -1,7 +1,9 @@
 #include "content/MenuScreensBuilder.h"
 
+#include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <utility>
 
 #include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
@@ -121,9 +123,9 @@ constexpr const char* TutorialCaptions[] = {"TutorialCaption0", "TutorialCaption
 
 // A still pose that shows one of the three screens and hides the other two, and shows the
 // tutorial caption it names (none outside the tutorial).
-std::shared_ptr<const engine::AnimationClip> screenPose(const std::string& clipName, const std::string& shown,
-                                                        const std::string& caption = {}) {
-    auto clip = std::make_shared<engine::AnimationClip>(clipName, 0.0f, false);
+std::shared_ptr<engine::AnimationClip> screenPose(const std::string& clipName, const std::string& shown,
+                                                  const std::string& caption = {}, float seconds = 0.0f) {
+    auto clip = std::make_shared<engine::AnimationClip>(clipName, seconds, false);
     for (const char* screen : {"NotGameUI", "GameUI", "GameOverUI"}) {
         engine::AnimationCurve curve(screen, "active");
         curve.addKey(0.0f, screen == shown ? 1.0f : 0.0f);
@@ -134,6 +136,19 @@ std::shared_ptr<const engine::AnimationClip> screenPose(const std::string& clipN
         curve.addKey(0.0f, line == caption ? 1.0f : 0.0f);
         clip->addCurve(std::move(curve));
     }
+    return clip;
+}
+
+// The game-over screen waits above the screen while the moment of the run's end plays (the flash,
+// the shake, the playfield still in view), then drops in and settles.
+std::shared_ptr<const engine::AnimationClip> gameOverEntrance() {
+    constexpr float Above = 2400.0f;  // canvas units: clear of the tallest screen
+    const std::array<std::pair<float, float>, 5> drop{
+        {{0.0f, Above}, {0.3f, Above}, {0.55f, -36.0f}, {0.65f, 10.0f}, {0.72f, 0.0f}}};
+    auto clip = screenPose("ShowGameOverScreen", "GameOverUI", {}, drop.back().first);
+    engine::AnimationCurve fall("GameOverUI", "anchoredPosition.y");
+    for (const auto& [t, y] : drop) fall.addKey(t, y);
+    clip->addCurve(std::move(fall));
     return clip;
 }
 
@@ -325,7 +340,7 @@ std::shared_ptr<const engine::AnimatorController> MenuScreensBuilder::screenMach
         const auto game = screenPose("ShowGameScreen", "GameUI");
         built->addState("Main", main);
         built->addState("Game", game);
-        built->addState("GameOver", screenPose("ShowGameOverScreen", "GameOverUI"));
+        built->addState("GameOver", gameOverEntrance());
         built->addState("Tutorial0", screenPose("ShowTutorialStep0", "GameUI", TutorialCaptions[0]));
         built->addState("Tutorial1", screenPose("ShowTutorialStep1", "GameUI", TutorialCaptions[1]));
         built->setDefaultState("Main");

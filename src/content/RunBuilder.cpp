@@ -14,6 +14,7 @@
 #include "platform/SceneObject.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/ResourceHolder.h"
+#include "playfield/RunMoments.h"
 
 namespace holdfast {
 
@@ -95,6 +96,31 @@ engine::SceneObject& RunBuilder::buildPopup(int index, engine::SceneObject& canv
     label.fontSize = look.fontSize;
     label.faceColor = look.labelColor;
     return popup;
+}
+
+void RunBuilder::buildMoments(engine::Camera& camera, engine::SceneObject& canvas) {
+    constexpr float RingSize = 190.0f;
+    const glm::vec4 RingColour{0.55f, 0.88f, 1.0f, 0.9f};
+    RunMoments& moments = scene_.CreateObject("RunMoments").AddComponent<RunMoments>();
+    moments.looks = content_.playfield.moments;
+    moments.camera = &camera;
+
+    engine::SceneObject& ring = scene_.CreateObject("ShieldRing", &canvas);
+    ring.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(RingSize));
+    ring.GetComponent<engine::RectTransform>()->pivot = glm::vec2(0.5f);
+    auto& ringImage = ring.AddComponent<engine::Image>();
+    ringImage.picture = "ring";
+    ringImage.color = RingColour;
+    ringImage.raycastTarget = false;
+    ring.SetActive(false);
+    moments.shieldRing = &ringImage;
+
+    engine::SceneObject& flash = scene_.CreateObject("MomentFlash", &canvas);
+    flash.AddComponent<engine::RectTransform>().fillParent();
+    auto& flashImage = flash.AddComponent<engine::Image>();
+    flashImage.raycastTarget = false;
+    flash.SetActive(false);
+    moments.flash = &flashImage;
 }
 
 }  // namespace holdfast

@@ -28,6 +28,8 @@ public:
     MotorGame& buildRunController(engine::Camera& camera, BackgroundGenerator& chain);
     // The run controller's extraction pop-ups, on the canvas above the display built so far.
     void buildPopups(MotorGame& game, engine::SceneObject& canvas);
+    // The flash, the shake and the shield ring of a run's moments, on the canvas above the display.
+    void buildMoments(engine::Camera& camera, engine::SceneObject& canvas);
 
 private:
     engine::SceneObject& buildPopup(int index, engine::SceneObject& canvas);

@@ -24,17 +24,6 @@ constexpr int EventFactor = 5;
 
 // Puts a UI object's pivot on a screen point (pixels, bottom-left origin); an object outside any
 // canvas is moved in the world instead, at z = 0.
-void placeAtScreenPoint(engine::SceneObject& object, glm::vec2 point) {
-    auto* layout = object.GetComponent<engine::RectTransform>();
-    const auto parent = object.parent() ? engine::UiLayout::of(*object.parent()) : std::nullopt;
-    if (layout == nullptr || !parent) {
-        object.setPosition(glm::vec3(point, 0.0f));
-        return;
-    }
-    const glm::vec2 anchorLow = parent->origin + layout->anchorMin * parent->extent;
-    const glm::vec2 anchorSpan = (layout->anchorMax - layout->anchorMin) * parent->extent;
-    layout->anchoredPosition = (point - anchorLow - layout->pivot * anchorSpan) / parent->unitScale;
-}
 
 }  // namespace
 
@@ -93,7 +82,7 @@ void MotorGame::Extract(int extract, Block& b) {
     if (IsExtractionBoosted()) amount *= BoostFactor;
     if (currentEvent == GameEvent::Extraction) amount *= EventFactor;
     label->text = "+" + std::to_string(amount);
-    placeAtScreenPoint(image->object(), input().firstTouchPosition());
+    engine::UiLayout::placeAtScreenPoint(image->object(), input().firstTouchPosition());
     image->object().SetActive(true);
     Sound::PlaySound1(std::string("pop"));
     popup->RequireComponent<engine::Animator>().SetTrigger("Go");

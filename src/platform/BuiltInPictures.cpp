@@ -110,6 +110,16 @@ void BuiltInPictures::addTo(PictureRegistry& registry) {
     registry.add("shield", shield());
     registry.add("lock", lock());
     registry.add("finger", finger());
+    registry.add("ring", ring());
+}
+
+Picture BuiltInPictures::ring() {
+    return paint([](glm::vec2 p, float pixel) {
+        Layers layers(p, pixel);
+        layers.paint(circleDistance(p, {0, 0}, 0.8f), 1.0f, 0.18f);               // the bubble, faint
+        layers.paint(std::abs(circleDistance(p, {0, 0}, 0.84f)) - 0.1f, 1.0f);    // its bright rim
+        return layers.color();
+    });
 }
 
 Picture BuiltInPictures::circle() {

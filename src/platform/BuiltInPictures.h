@@ -16,6 +16,7 @@ public:
 
     static void addTo(PictureRegistry& registry);
 
+    static Picture ring();  // a bubble with a bright rim (the shield held)
     static Picture circle();
     static Picture roundedRect();
     static Picture button();

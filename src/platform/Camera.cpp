@@ -6,6 +6,10 @@
 
 namespace engine {
 
+glm::mat4 Camera::drawnViewMatrix() const {
+    return glm::translate(glm::mat4(1.0f), glm::vec3(-jolt, 0.0f)) * viewMatrix();
+}
+
 glm::mat4 Camera::viewMatrix() const {
     const SceneObject& o = object();
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());

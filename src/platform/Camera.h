@@ -19,8 +19,13 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+    // Moves the picture, not the eye: a shake of the view in its own right and up (world units)
+    // that rays and screen points never see.
+    glm::vec2 jolt{0.0f};
 
     glm::mat4 viewMatrix() const;
+    // The view as drawn: viewMatrix moved by the jolt.
+    glm::mat4 drawnViewMatrix() const;
     glm::mat4 projectionMatrix(glm::vec2 screenSize) const;
     // The ray from the eye through a screen point.
     Ray ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const;

@@ -8,6 +8,7 @@ class AudioBackend;
 struct Automation;
 class Clock;
 class EventLog;
+class FrameGrabber;
 class GameServicesClient;
 class Input;
 class ModelRegistry;
@@ -30,6 +31,7 @@ struct Services {
     Automation* automation = nullptr;  // targets, snapshot sections and ad behaviour for automation
     ModelRegistry* models = nullptr;      // the models MeshRenderers name (null where nothing draws)
     PictureRegistry* pictures = nullptr;  // the pictures Images name (null where nothing draws)
+    FrameGrabber* frames = nullptr;       // what is on screen, as pictures (null where nothing draws)
 };
 
 }  // namespace engine

@@ -79,4 +79,16 @@ void UiLayout::visitTree(SceneObject& object, const Placement& placement, bool i
     }
 }
 
+void UiLayout::placeAtScreenPoint(SceneObject& object, glm::vec2 point) {
+    auto* layout = object.GetComponent<RectTransform>();
+    const auto parent = object.parent() ? of(*object.parent()) : std::nullopt;
+    if (layout == nullptr || !parent) {
+        object.setPosition(glm::vec3(point, 0.0f));
+        return;
+    }
+    const glm::vec2 anchorLow = parent->origin + layout->anchorMin * parent->extent;
+    const glm::vec2 anchorSpan = (layout->anchorMax - layout->anchorMin) * parent->extent;
+    layout->anchoredPosition = (point - anchorLow - layout->pivot * anchorSpan) / parent->unitScale;
+}
+
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
     static Placement within(const SceneObject& object, const Placement& parent);
     // The placement of an object under a canvas, or nothing when no canvas holds it.
     static std::optional<Placement> of(const SceneObject& object);
+    // Moves an object so that its pivot lies on a screen point (pixels, bottom left), through its
+    // RectTransform within its parent's placement; without either, its position becomes the point.
+    static void placeAtScreenPoint(SceneObject& object, glm::vec2 point);
 
     // Live canvases (not templates, not destroyed) by ascending sort order, scene order among equals;
     // inactive or disabled ones only when asked.

@@ -27,6 +27,7 @@ struct Canonical {
         return "ads " + std::string(engine::AdsSetting::name(c.mode));
     }
     std::string operator()(const script::Dump& c) const { return "dump " + c.file.string(); }
+    std::string operator()(const script::Shot& c) const { return "shot " + c.file.string(); }
     std::string operator()(const script::Expect& c) const {
         const Expectation& e = c.expectation;
         return "expect [" + e.path().text() + "] " + std::string(Expectation::symbol(e.op())) + " " +
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"clock 2026-03-04T05:06:07", "clock at 2026-03-04T05:06:07 local"},
         GoodLine{"ads never", "ads never"}, GoodLine{"ads skip", "ads skip"},
         GoodLine{"dump out/state 1.json", "dump out/state 1.json"},
+        GoodLine{"shot frames/hit 01.png", "shot frames/hit 01.png"},
         GoodLine{"expect profile.BestScore.0 >= 3", "expect [profile.BestScore.0] >= number 3"},
         GoodLine{"expect now < \"2026-01-02T00:00:00\"", "expect [now] < string \"2026-01-02T00:00:00\""},
         GoodLine{"expect menu.reward == \"Free Coins\"", "expect [menu.reward] == string \"Free Coins\""},
@@ -112,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"clock +1e12", "'clock' moves at most 87649415 hours, got '+1e12'"},
         BadLine{"ads sometimes", "'ads' expects ready, never, fail or skip, got 'sometimes'"},
         BadLine{"dump", "'dump' expects a file name"},
+        BadLine{"shot", "'shot' expects a file name"},
         BadLine{"expect time >=", "'expect' expects PATH OP VALUE, got 'time >='"},
         BadLine{"expect profile..Coins == 1", "'expect' path 'profile..Coins' has an empty part"},
         BadLine{"expect time =~ 1", "'expect' expects an operator ==, !=, <, <=, > or >=, got '=~'"},
@@ -121,12 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "'expect' value nests deeper than 64 levels"},
         BadLine{"jump 3",
                 "unknown command 'jump' (expected wait, frames, down, move, follow, up, click, clock, ads, "
-                "dump or "
-                "expect)"},
+                "dump, shot or expect)"},
         BadLine{"Wait 1",
                 "unknown command 'Wait' (expected wait, frames, down, move, follow, up, click, clock, ads, "
-                "dump or "
-                "expect)"}));
+                "dump, shot or expect)"}));
 
 TEST(ScriptParser, KeepsLineNumbersAcrossCommentsBlankLinesAndCrLf) {
     const auto result = ScriptParser::parse("#! --seed 7\r\n\r\n  # note\r\nwait 1\r\n\nup\n", "s.hf");

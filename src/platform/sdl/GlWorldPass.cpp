@@ -97,7 +97,7 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
     if (camera) {
-        const glm::mat4 view = camera->viewMatrix();
+        const glm::mat4 view = camera->drawnViewMatrix();
         const glm::mat4 viewProjection = camera->projectionMatrix(screen) * view;
         dropUnseen(opaque_, viewProjection);
         dropUnseen(seeThrough_, viewProjection);

@@ -82,6 +82,7 @@ std::optional<std::string> WindowRunner::open() {
     services_.audio = options_.audio;
     services_.models = &models_;
     services_.pictures = &pictures_;
+    services_.frames = this;
 
     renderer_->warmUp(services_, drawable_);
     return std::nullopt;
@@ -150,6 +151,11 @@ bool WindowRunner::frame(Scene& scene, float delta) {
 std::optional<std::string> WindowRunner::screenshot(Scene& scene, const std::filesystem::path& path) {
     renderer_->render(scene, drawable_);
     return PngFile::write(path, renderer_->readPixels(drawable_));
+}
+
+std::optional<std::string> WindowRunner::writeFrame(const std::filesystem::path& file) {
+    if (!attached_) return "no scene on screen yet";
+    return screenshot(*attached_, file);
 }
 
 void WindowRunner::pumpEvents() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/FrameGrabber.h"
 #include "platform/Input.h"
 #include "platform/ModelRegistry.h"
 #include "platform/PictureRegistry.h"
@@ -27,7 +28,7 @@ class SdlWindow;
 // The game on a device: owns SDL, the window and its renderer, and the device side of the services
 // (clock, pointer input, application, models and pictures, and the audio backend it is given). It
 // plugs its input and render stages into a scene and runs the main loop with real frame deltas.
-class WindowRunner {
+class WindowRunner : public FrameGrabber {
 public:
     explicit WindowRunner(WindowOptions options);
     WindowRunner(const WindowRunner&) = delete;
@@ -60,6 +61,8 @@ public:
     bool frame(Scene& scene, float delta);
     // Draws the scene again as it stands and writes it as a PNG; the reason when it cannot.
     std::optional<std::string> screenshot(Scene& scene, const std::filesystem::path& path);
+    // The same for the scene attached (scripts' "shot" lines).
+    std::optional<std::string> writeFrame(const std::filesystem::path& file) override;
     std::int64_t framesRun() const { return framesRun_; }
 
 private:
