@@ -44,11 +44,10 @@ glm::vec3 AutoplayHazardWatch::positionAt(double time) const {
     return before.position + (later->position - before.position) * share;
 }
 
-bool AutoplayHazardWatch::meets(const engine::Ray& ray, glm::vec3 position) const {
+bool AutoplayHazardWatch::meets(const engine::Ray& ray, const LocalRay& local, glm::vec3 position) const {
     // The collider stands where the hazard is now; moving the ray the other way tests it elsewhere.
-    engine::Ray moved = ray;
-    moved.origin -= position - seen_.back().position;
-    return collider_->intersect(moved).has_value();
+    const glm::vec3 moved = ray.origin - (position - seen_.back().position);
+    return collider_->enterLocal(glm::vec3(local.toLocal * glm::vec4(moved, 1.0f)), local.direction).has_value();
 }
 
 bool AutoplayHazardWatch::threatens(const engine::Ray& ray, double extraSeconds) const {
@@ -61,11 +60,13 @@ bool AutoplayHazardWatch::threatens(const engine::Ray& ray, double extraSeconds)
     const glm::vec3 across =
         glm::length(velocity) > 1e-3f ? glm::normalize(velocity) : glm::vec3(1.0f, 0.0f, 0.0f);
     const double horizon = sight_.lookaheadSeconds + extraSeconds;
+    const glm::mat4 toLocal = collider_->object().worldToLocalMatrix();
+    const LocalRay local{toLocal, glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f))};
     for (int i = 0; i <= PathSamples; ++i) {
         const double ahead = sight_.reactionSeconds + horizon * i / PathSamples;
         const glm::vec3 judged = sighted + velocity * static_cast<float>(ahead);
         for (const float side : {-1.0f, 0.0f, 1.0f})
-            if (meets(ray, judged + across * (side * sight_.marginUnits))) return true;
+            if (meets(ray, local, judged + across * (side * sight_.marginUnits))) return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/Ray.h"
@@ -40,7 +41,12 @@ private:
     };
     // Where the hazard was at a past time, between the two sights around it.
     glm::vec3 positionAt(double time) const;
-    bool meets(const engine::Ray& ray, glm::vec3 position) const;
+    // The finger's ray in the collider's space, worked out once per check.
+    struct LocalRay {
+        glm::mat4 toLocal;
+        glm::vec3 direction;
+    };
+    bool meets(const engine::Ray& ray, const LocalRay& local, glm::vec3 position) const;
 
     Sight sight_;
     const engine::BoxCollider* collider_ = nullptr;

@@ -13,6 +13,15 @@ std::optional<float> BoxCollider::intersect(const Ray& ray) const {
     const glm::mat4 toLocal = object().worldToLocalMatrix();
     const glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
     const glm::vec3 direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
+    const std::optional<float> enter = enterLocal(origin, direction);
+    if (!enter) return std::nullopt;
+    // Most rays miss; the forward placement is fetched only for a hit.
+    const glm::vec3 hitWorld =
+        glm::vec3(object().worldMatrix() * glm::vec4(origin + direction * *enter, 1.0f));
+    return glm::length(hitWorld - ray.origin);
+}
+
+std::optional<float> BoxCollider::enterLocal(const glm::vec3& origin, const glm::vec3& direction) const {
     const glm::vec3 lo = center - size * 0.5f;
     const glm::vec3 hi = center + size * 0.5f;
     float enter = 0.0f;
@@ -29,10 +38,7 @@ std::optional<float> BoxCollider::intersect(const Ray& ray) const {
         leave = std::min(leave, t1);
         if (enter > leave) return std::nullopt;
     }
-    // Most rays miss; the forward placement is fetched only for a hit.
-    const glm::vec3 hitWorld =
-        glm::vec3(object().worldMatrix() * glm::vec4(origin + direction * enter, 1.0f));
-    return glm::length(hitWorld - ray.origin);
+    return enter;
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ public:
     bool isRaycastTarget() const override { return true; }
     // Distance along the ray to the box, if the ray meets it.
     std::optional<float> intersect(const Ray& ray) const;
+    // Where a ray given in the box's own space enters it, as a length along that ray: the slab test
+    // alone, for a caller that tries many rays against one box and moves each into its space itself.
+    std::optional<float> enterLocal(const glm::vec3& origin, const glm::vec3& direction) const;
 };
 
 }  // namespace engine
