@@ -1,0 +1,198 @@
+// Whole processes of the game against floor programs, each pair timed side by side in one run so
+// the ratio holds on a busy machine: the game and its floor take turns, iteration by iteration.
+//   HeadlessBoot   `holdfast --headless --frames 1` against reading every asset file whole
+//   WindowBoot     `holdfast --frames 1` in a window with the mixer against opening SDL2, GL and
+//                  OpenAL, clearing and swapping once
+//   WindowMemory   peak resident size of 400 frames in a window with the mixer playing the music
+//   Autoplay       the bot playing 20 runs: game seconds per processor second (xRealTime)
+//   ScriptedSession a whole scripted session (menu_loop.hf): game seconds per processor second
+// HOLDFAST_BIN runs another build of the game (to measure a before beside an after). Run the window
+// cases with SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+    double wallSeconds = 0.0;
+    double processorSeconds = 0.0;
+    double peakMegabytes = 0.0;
+};
+
+std::string gameBinary() {
+    const char* other = std::getenv("HOLDFAST_BIN");
+    return other && *other ? other : HOLDFAST_EXECUTABLE;
+}
+
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// Runs the program to its end with its output thrown away; throws if it fails.
+Finished run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + arguments[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(arguments[0] + " failed (status " + std::to_string(status) + ")");
+    return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
+            static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// A returning player's data folder, made by a first run so that every timed run reads a profile.
+class DataFolder {
+public:
+    explicit DataFolder(const std::string& name, bool window = false)
+        : path_(fs::temp_directory_path() / ("holdfast-process-bench-" + name)) {
+        fs::remove_all(path_);
+        std::vector<std::string> first{gameBinary(), "--data-dir", path_.string(), "--frames", "2"};
+        if (!window) first.insert(first.begin() + 1, "--headless");
+        run(first);
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    std::string path() const { return path_.string(); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Game and floor in turns; the timed figure is the game's, the floor's and the ratio are counters.
+void againstFloor(benchmark::State& state, const std::vector<std::string>& game,
+                  const std::vector<std::string>& floor) {
+    std::vector<double> games;
+    std::vector<double> floors;
+    double peak = 0.0;
+    for (auto _ : state) {
+        floors.push_back(run(floor).wallSeconds);
+        const Finished finished = run(game);
+        games.push_back(finished.wallSeconds);
+        peak = std::max(peak, finished.peakMegabytes);
+        state.SetIterationTime(finished.wallSeconds);
+    }
+    state.counters["gameMs"] = median(games) * 1e3;
+    state.counters["floorMs"] = median(floors) * 1e3;
+    state.counters["xFloor"] = median(games) / median(floors);
+    state.counters["peakRssMB"] = peak;
+}
+
+void BM_HeadlessBoot(benchmark::State& state) {
+    const DataFolder data("headless");
+    againstFloor(state, {gameBinary(), "--headless", "--data-dir", data.path(), "--frames", "1"},
+                 {READ_ASSETS_FLOOR, HOLDFAST_ASSET_DIR});
+}
+BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+#ifdef WINDOW_FLOOR
+void BM_WindowBoot(benchmark::State& state) {
+    const DataFolder data("window", true);
+    const std::string recording = data.file("boot.wav");
+    againstFloor(state, {gameBinary(), "--data-dir", data.path(), "--frames", "1", "--record-audio", recording},
+                 {WINDOW_FLOOR});
+}
+BENCHMARK(BM_WindowBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_WindowMemory(benchmark::State& state) {
+    const DataFolder data("memory", true);
+    const std::string recording = data.file("run.wav");
+    double peak = 0.0;
+    for (auto _ : state) {
+        const Finished finished =
+            run({gameBinary(), "--data-dir", data.path(), "--frames", "400", "--record-audio", recording});
+        peak = std::max(peak, finished.peakMegabytes);
+        state.SetIterationTime(finished.wallSeconds);
+    }
+    state.counters["peakRssMB"] = peak;
+}
+BENCHMARK(BM_WindowMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+#endif
+
+// From a first launch each time, so every pass plays the same 20 runs.
+void BM_Autoplay(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / "holdfast-process-bench-autoplay";
+    const std::string report = (folder / "report.json").string();
+    std::vector<double> speeds;
+    for (auto _ : state) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const Finished finished = run({gameBinary(), "--headless", "--data-dir", (folder / "data").string(),
+                                       "--autoplay", "--runs", "20", "--report", report, "--seed", "9"});
+        std::ifstream in(report);
+        const double played = nlohmann::json::parse(in).at("playedSeconds").get<double>();
+        speeds.push_back(played / finished.processorSeconds);
+        state.SetIterationTime(finished.processorSeconds);
+    }
+    fs::remove_all(folder);
+    state.counters["xRealTime"] = median(speeds);
+}
+BENCHMARK(BM_Autoplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Game time of the last event in an event log: how long the session played.
+double lastEventTime(const std::string& events) {
+    std::ifstream in(events);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return nlohmann::json::parse(last).at("t").get<double>();
+}
+
+void BM_ScriptedSession(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / "holdfast-process-bench-script";
+    const std::string events = (folder / "events.jsonl").string();
+    std::vector<double> speeds;
+    for (auto _ : state) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const Finished finished = run({gameBinary(), "--headless", "--data-dir", (folder / "data").string(),
+                                       "--script", HOLDFAST_SOURCE_DIR "/tests/e2e/menu_loop.hf", "--events",
+                                       events});
+        speeds.push_back(lastEventTime(events) / finished.processorSeconds);
+        state.SetIterationTime(finished.processorSeconds);
+    }
+    fs::remove_all(folder);
+    state.counters["xRealTime"] = median(speeds);
+}
+BENCHMARK(BM_ScriptedSession)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+}  // namespace
