@@ -10,6 +10,7 @@
 #include "platform/Fault.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/ModalPanel.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -62,6 +63,7 @@ engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, Adv
     engine::SceneObject& shown = ownCanvas(scene, "AdOverlay", AdvertisingBuilder::OverlaySortOrder);
     // Its backdrop takes every press: nothing of the game is touched while an advertisement runs.
     shown.AddComponent<engine::Image>().color = AdBackdrop;
+    shown.AddComponent<engine::ModalPanel>();
     make.label("AdOverlayTitle", shown, {Top, {0.0f, -400.0f}, {960.0f, 120.0f}}, PanelMaker::TitleFont,
                TestAdvertisement);
     overlay.placement =

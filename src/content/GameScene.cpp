@@ -55,7 +55,6 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     HudBuilder hud(scene, content);
     Menu& menu = hud.build(worlds, lighting);
     MenuScreensBuilder::build(scene, hud.canvas(), menu);
-    MenuScreensBuilder::shieldPlayfield(scene, menu, camera);
     FingerBuilder::build(scene, FingerBuilder::read(*scene.services().resources), boot, menu);
     run.buildPopups(game, hud.canvas());
     hud.bindBoosters(game);

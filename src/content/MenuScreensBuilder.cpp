@@ -12,12 +12,11 @@
 #include "platform/AnimationCurve.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
-#include "platform/BoxCollider.h"
 #include "platform/Button.h"
-#include "platform/Camera.h"
 #include "platform/Fault.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/ModalPanel.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -94,12 +93,6 @@ constexpr int Return = 705;
 constexpr float CoinChangeSeconds = 1.2f;
 constexpr float CoinChangeRise = 60.0f;
 const PanelPlace CoinChangePlace{TopLeft, {220.0f, -250.0f}, {380.0f, 70.0f}};
-
-// The overlay's shield: a thin wall this far in front of the camera (beyond its near plane, before
-// anything of the playfield), wide enough to cover every screen shape.
-constexpr float ShieldDistance = 1.0f;
-constexpr float ShieldSpan = 100.0f;
-constexpr float ShieldThickness = 0.1f;
 
 // The boot object, whose consent operation the consent buttons record the answer with.
 Params* bootObjectOf(const engine::Scene& scene) {
@@ -271,7 +264,7 @@ void buildTutorialCaptions(PanelMaker& make, engine::SceneObject& screens) {
 }
 
 void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& credits = make.coveringPanel("_Credits", screens, PanelMaker::Backdrop);
+    engine::SceneObject& credits = make.modalPanel("_Credits", screens, PanelMaker::Backdrop);
     menu._Credits = &credits;
     make.caption("CreditsTitle", credits, {Top, {0.0f, -260.0f}, {960.0f, 140.0f}}, TitleFont,
                  text::CreditsTitle);
@@ -286,7 +279,7 @@ void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
 }
 
 void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& consent = make.coveringPanel("privacyPolicy", screens, PanelMaker::Backdrop);
+    engine::SceneObject& consent = make.modalPanel("privacyPolicy", screens, PanelMaker::Backdrop);
     menu.privacyPolicy = &consent;
     make.caption("ConsentTitle", consent, {Top, {0.0f, -300.0f}, {960.0f, 140.0f}}, TitleFont,
                  text::ConsentTitle);
@@ -309,7 +302,7 @@ void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& s
 }
 
 void buildFingerChoice(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& choice = make.coveringPanel("FingerColorChoice", screens, PanelMaker::Backdrop);
+    engine::SceneObject& choice = make.modalPanel("FingerColorChoice", screens, PanelMaker::Backdrop);
     menu.FingerColorChoice = &choice;
     // The colour buttons (FingerBuilder) sit in a row under these two lines.
     make.caption("FingerChoiceTitle", choice, {Top, {0.0f, -280.0f}, {1000.0f, 110.0f}}, LongTitleFont,
@@ -320,16 +313,6 @@ void buildFingerChoice(PanelMaker& make, engine::SceneObject& screens, Menu& men
 }
 
 }  // namespace
-
-void MenuScreensBuilder::shieldPlayfield(engine::Scene& scene, Menu& menu, const engine::Camera& camera) {
-    if (menu.DeadZone == nullptr) throw engine::Fault("the menu has no overlay to shield the playfield with");
-    engine::SceneObject& shield = scene.CreateObject("DeadZoneShield", menu.DeadZone);
-    shield.setPosition(camera.object().position());
-    shield.setRotation(camera.object().rotation());
-    auto& wall = shield.AddComponent<engine::BoxCollider>();
-    wall.center = glm::vec3(0.0f, 0.0f, -ShieldDistance);  // the camera looks down its -Z
-    wall.size = glm::vec3(ShieldSpan, ShieldSpan, ShieldThickness);
-}
 
 std::shared_ptr<const engine::AnimatorController> MenuScreensBuilder::screenMachine() {
     static const auto machine = [] {
@@ -403,7 +386,7 @@ void MenuScreensBuilder::build(engine::Scene& scene, engine::SceneObject& canvas
     buildGameOverScreen(make, screens, menu);
     buildTutorialCaptions(make, screens);
     if (menu.DeadZone == nullptr) {
-        menu.DeadZone = &make.coveringPanel("DeadZone", screens, Clear);
+        menu.DeadZone = &make.modalPanel("DeadZone", screens, Clear);
         menu.DeadZone->SetActive(false);
     }
     buildCredits(make, screens, menu);

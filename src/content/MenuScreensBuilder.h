@@ -5,7 +5,6 @@
 
 namespace engine {
 class AnimatorController;
-class Camera;
 class Scene;
 class SceneObject;
 }  // namespace engine
@@ -27,9 +26,6 @@ public:
     // without a state machine gets screenMachine(); one that has its own keeps it (it must switch
     // the same three panels by these names).
     static void build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu);
-    // While the overlay (DeadZone) is up the playfield takes no touch: a collider just in front of
-    // the camera, under the overlay so that it comes and goes with it, meets every finger ray first.
-    static void shieldPlayfield(engine::Scene& scene, Menu& menu, const engine::Camera& camera);
 
     // The screen state machine: states "Main", "Game", "GameOver", "Tutorial0", "Tutorial1"; every
     // state shows exactly one of NotGameUI, GameUI, GameOverUI (children of the menu's object), and

@@ -70,7 +70,7 @@ engine::Button& lineButton(PanelMaker& make, engine::SceneObject& panel, const s
 void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu, Params& boot,
                                  PlayGamesScript& gameServices) {
     PanelMaker make(scene);
-    engine::SceneObject& panel = make.coveringPanel("OptionsPanel", canvas, PanelMaker::Backdrop);
+    engine::SceneObject& panel = make.modalPanel("OptionsPanel", canvas, PanelMaker::Backdrop);
     Options& options = panel.AddComponent<Options>();
     menu.Options = &options;
     make.caption("OptionsTitle", panel, {Top, {0.0f, -200.0f}, {960.0f, 120.0f}}, PanelMaker::TitleFont,

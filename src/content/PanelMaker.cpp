@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/ModalPanel.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -35,6 +36,13 @@ engine::SceneObject& PanelMaker::coveringPanel(const std::string& name, engine::
                                                glm::vec4 colour) {
     engine::SceneObject& object = panel(name, parent);
     object.AddComponent<engine::Image>().color = colour;
+    return object;
+}
+
+engine::SceneObject& PanelMaker::modalPanel(const std::string& name, engine::SceneObject& parent,
+                                            glm::vec4 colour) {
+    engine::SceneObject& object = coveringPanel(name, parent, colour);
+    object.AddComponent<engine::ModalPanel>();
     return object;
 }
 

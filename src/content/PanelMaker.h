@@ -48,6 +48,9 @@ public:
     // A full-screen panel whose backdrop takes every press that reaches it.
     engine::SceneObject& coveringPanel(const std::string& name, engine::SceneObject& parent,
                                        glm::vec4 colour);
+    // A covering panel that must be answered first: while it is up nothing beneath it takes a press,
+    // neither the widgets drawn before it nor the playfield.
+    engine::SceneObject& modalPanel(const std::string& name, engine::SceneObject& parent, glm::vec4 colour);
     engine::SceneObject& widget(const std::string& name, engine::SceneObject& parent,
                                 const PanelPlace& place);
     engine::Label& label(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,

@@ -122,7 +122,7 @@ void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
 }
 
 engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
-    engine::SceneObject& shopPanel = make.coveringPanel("ShopPanel", canvas, PanelMaker::Backdrop);
+    engine::SceneObject& shopPanel = make.modalPanel("ShopPanel", canvas, PanelMaker::Backdrop);
     auto& layout = shopPanel.RequireComponent<engine::RectTransform>();
     layout.pivot = {0.5f, 0.0f};
     layout.sizeDelta = {0.0f, -ShopTopMargin};
@@ -141,7 +141,7 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
 }
 
 void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
-    engine::SceneObject& popup = make.coveringPanel("BuyPopup", canvas, Dim);
+    engine::SceneObject& popup = make.modalPanel("BuyPopup", canvas, Dim);
     menu.BuyPopup = &popup;
     engine::SceneObject& dialog =
         make.image("BuyDialog", popup, {Middle, {0.0f, 0.0f}, {900.0f, 720.0f}}, DialogFace).object();

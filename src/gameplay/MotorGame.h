@@ -47,6 +47,7 @@ struct MotorGame : engine::ComponentOf<MotorGame> {
     bool started = false;                              // a run is under way
     bool stopped = false;                              // the last run has ended
     bool checkPosition = false;                        // cast the finger ray in the coming frames
+    bool pressCovered = false;                         // this press met a modal panel: it presses nothing
     BackgroundGenerator* Background = nullptr;         // the background chain, for the theme areas
     GameEvent currentEvent = GameEvent::None;          // the running timed event
     Duration _EventTimer;                              // time left of the running event
@@ -117,6 +118,7 @@ private:
     engine::Input& input() const;
     void sendDisplay(float clockFill) const;
     void samplePointer();
+    bool isPressCovered();
     void releaseHeldBlock();
     void touchHazard();
     void die();

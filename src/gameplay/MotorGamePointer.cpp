@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Fault.h"
 #include "platform/Input.h"
+#include "platform/ModalPanel.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -65,8 +66,18 @@ void MotorGame::samplePointer() {
     }
 }
 
+bool MotorGame::isPressCovered() {
+    const engine::Input* pointer = scene().services().input;
+    if (engine::ModalPanel::anyShown(scene()))
+        // Kept once the panel has gone: the finger that answered it must not land on the playfield.
+        pressCovered = true;
+    else if (pointer == nullptr || !pointer->pointerHeld())
+        pressCovered = false;
+    return pressCovered;
+}
+
 void MotorGame::Update() {
-    if (!checkPosition) return;
+    if (isPressCovered() || !checkPosition) return;
     if (Cam == nullptr) throw engine::Fault("the run controller has no camera");
     const engine::Input& pointer = input();
     const engine::Ray ray = Cam->ScreenPointToRay(pointer.pointerPosition(), pointer.screenSize());

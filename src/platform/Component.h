@@ -42,6 +42,8 @@ public:
     virtual void Animate(float delta) { (void)delta; }
     // Pointer rays test only the components that say they can be hit (box colliders).
     virtual bool isRaycastTarget() const { return false; }
+    // Modal panels cover what is drawn beneath them and the playfield (ModalPanel).
+    virtual bool isModal() const { return false; }
     // Input handlers run right after the pointer is sampled, before start hooks and updates, while active.
     virtual bool wantsInput() const { return false; }
     virtual void ProcessInput() {}

@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/CloneMap.h"
 #include "platform/Image.h"
+#include "platform/ModalPanel.h"
 #include "platform/Label.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -41,6 +42,7 @@ GameServicesPanel& GameServicesPanel::build(Scene& scene, const std::string& nam
     root.AddComponent<Canvas>().sortOrder = SortOrder;
     layoutOf(root).fillParent();
     root.AddComponent<Image>().color = Backdrop;
+    root.AddComponent<ModalPanel>();
     GameServicesPanel& panel = root.AddComponent<GameServicesPanel>();
 
     SceneObject& titleObject = scene.CreateObject(name + "Title", &root);

@@ -74,6 +74,7 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
 void Scene::registerComponent(Component& component) {
     components_.push_back(&component);
     if (component.isRaycastTarget()) raycastTargets_.push_back(&component);
+    if (component.isModal()) modalPanels_.push_back(&component);
     if (!component.object().isTemplate()) {
         const unsigned overridden = component.frameHooks();
         if (overridden & Component::UpdateHook) updaters_.push_back(&component);
@@ -212,6 +213,7 @@ void Scene::sweepDestroyed() {
     std::erase_if(animated_, dead);
     std::erase_if(inputHandlers_, dead);
     std::erase_if(raycastTargets_, dead);
+    std::erase_if(modalPanels_, dead);
     std::erase_if(unstarted_, dead);
     for (auto& object : objects_) {
         if (!object->destroyed_) {

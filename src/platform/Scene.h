@@ -44,6 +44,8 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     // Components that pointer rays can hit, in creation order (templates' included; callers filter).
     const std::vector<Component*>& raycastTargets() const { return raycastTargets_; }
+    // Components that mark a modal panel, in creation order (templates' included; callers filter).
+    const std::vector<Component*>& modalPanels() const { return modalPanels_; }
 
     // Scene start: creation hooks for every object made so far, then start hooks of the active ones.
     void begin();
@@ -99,6 +101,7 @@ private:
     std::vector<Component*> animated_;
     std::vector<Component*> inputHandlers_;
     std::vector<Component*> raycastTargets_;  // templates' included
+    std::vector<Component*> modalPanels_;     // templates' included
     std::vector<Component*> unstarted_;       // created or registered, start hook not yet run
     bool begun_ = false;
     bool sweepNeeded_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Graphic.h"
+#include "platform/ModalPanel.h"
 #include "platform/Scene.h"
 #include "platform/Selectable.h"
 #include "platform/UiLayout.h"
@@ -18,12 +19,19 @@ bool takesPointer(const SceneObject& object) {
     return false;
 }
 
+bool isModal(const SceneObject& object) {
+    const auto* modal = object.GetComponent<ModalPanel>();
+    return modal && modal->enabled;
+}
+
 }  // namespace
 
 SceneObject* UiRaycaster::topmostAt(const Scene& scene, glm::vec2 screenPoint) {
     SceneObject* topmost = nullptr;
     UiLayout::visitInDrawOrder(scene, false, [&](SceneObject& object, const UiLayout::Placement& placement) {
-        if (takesPointer(object) && placement.rect().contains(screenPoint)) topmost = &object;
+        // A modal panel takes the press wherever it lands, unless something drawn over it does.
+        if (isModal(object) || (takesPointer(object) && placement.rect().contains(screenPoint)))
+            topmost = &object;
     });
     return topmost;
 }

@@ -9,7 +9,8 @@ class SceneObject;
 class Selectable;
 
 // Finds what the pointer touches on the UI. Only active, enabled raycast-target graphics count;
-// the topmost is the one drawn last. The playfield's ray cast never sees the UI.
+// the topmost is the one drawn last. An active modal panel (ModalPanel) counts as covering the whole
+// screen. The playfield's ray cast never sees the UI; it asks ModalPanel whether it is covered.
 class UiRaycaster {
 public:
     // The object of the topmost raycast target under a screen point, or null.

@@ -186,7 +186,9 @@ TEST_F(CarouselTest, AtExactlyThePriceTheWorldIsBoughtLeavingNoCoinsAndIsPlayabl
     EXPECT_FALSE(shown("Lock"));
     EXPECT_TRUE(area(ThemeEnum::Desert).isCurrentArea);
     EXPECT_EQ(achievements(), std::vector<std::string>{"achievement_desert"});
-    wait(ArrowRestSeconds);
+    // The world loads again, now owned; its start block takes the finger once it has loaded.
+    for (int frame = 0; frame < 60 && menu().isLoading; ++frame) wait(FrameSeconds);
+    ASSERT_FALSE(menu().isLoading);
     hold(*target("start-block"), 3);
     EXPECT_TRUE(game().started);
 }

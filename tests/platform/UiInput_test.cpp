@@ -5,6 +5,7 @@
 #include "Probe.h"
 #include "UiTestScene.h"
 #include "platform/Label.h"
+#include "platform/ModalPanel.h"
 #include "platform/Toggle.h"
 
 namespace {
@@ -73,6 +74,36 @@ const StackCase stackCases[] = {
          ui.image("Icon", button, {100, 50}, {50, 50});
      },
      {"Button"}},
+    {"ModalPanelCoversEverythingBeneathItWhereverThePressLands",
+     [](UiTestScene& ui) {
+         SceneObject& canvas = ui.canvas("Canvas").object();
+         ui.button("Covered", canvas, centre);
+         ui.widget("Sheet", canvas, {100, 100}, {50, 50}).AddComponent<ModalPanel>();
+     },
+     {}},
+    {"ModalPanelOnAnotherCanvasCoversTheCanvasesBelow",
+     [](UiTestScene& ui) {
+         ui.button("Covered", ui.canvas("Game", 0).object(), centre);
+         ui.canvas("Overlay", 10).object().AddComponent<ModalPanel>();
+     },
+     {}},
+    {"ButtonsOnTheModalPanelAndOverItStillTakePresses",
+     [](UiTestScene& ui) {
+         SceneObject& canvas = ui.canvas("Canvas").object();
+         SceneObject& sheet = ui.widget("Sheet", canvas, centre, {1080, 1920});
+         sheet.AddComponent<ModalPanel>();
+         ui.button("OnTheSheet", sheet, {540, 960});
+     },
+     {"OnTheSheet"}},
+    {"HiddenModalPanelCoversNothing",
+     [](UiTestScene& ui) {
+         SceneObject& canvas = ui.canvas("Canvas").object();
+         ui.button("Below", canvas, centre);
+         SceneObject& sheet = ui.widget("Sheet", canvas, centre, {1080, 1920});
+         sheet.AddComponent<ModalPanel>();
+         sheet.SetActive(false);
+     },
+     {"Below"}},
     {"InactiveCanvasIsNotHit",
      [](UiTestScene& ui) {
          ui.button("Back", ui.canvas("BackCanvas", 0).object(), centre);
@@ -174,6 +205,24 @@ TEST_P(BlockedClickCase, ButtonThatCannotTakeAClickGetsNone) {
 
 INSTANTIATE_TEST_SUITE_P(Blocked, BlockedClickCase, ::testing::ValuesIn(blockedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UiInputTest, TheScreenCountsAsCoveredExactlyWhileAModalPanelIsShown) {
+    UiTestScene ui;
+    SceneObject& canvas = ui.canvas("Canvas").object();
+    EXPECT_FALSE(ModalPanel::anyShown(ui.scene));
+    SceneObject& sheet = ui.widget("Sheet", canvas, centre, {100, 100});
+    ModalPanel& modal = sheet.AddComponent<ModalPanel>();
+    EXPECT_TRUE(ModalPanel::anyShown(ui.scene));
+    canvas.SetActive(false);
+    EXPECT_FALSE(ModalPanel::anyShown(ui.scene)) << "hidden with its canvas";
+    canvas.SetActive(true);
+    modal.enabled = false;
+    EXPECT_FALSE(ModalPanel::anyShown(ui.scene)) << "switched off";
+    modal.enabled = true;
+    ui.scene.Destroy(sheet);
+    ui.pointer(false, centre);
+    EXPECT_FALSE(ModalPanel::anyShown(ui.scene)) << "destroyed";
+}
 
 TEST(UiInputTest, FaultingListenerIsLoggedAndTheOthersStillRun) {
     UiTestScene ui;
