@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScriptParser.h"
+#include "app/TerminationSignal.h"
 #include "app/WindowMode.h"
 #include "content/GameScene.h"
 
@@ -36,6 +37,7 @@ int runAutoplay(HeadlessRunner& runner, const LaunchOptions& options) {
                                              run.seconds, run.retried);
     };
     for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (TerminationSignal::requested()) break;
         if (options.runs && bot.report().runs() >= *options.runs) break;
         bot.beforeFrame();
         runner.frame();
@@ -91,7 +93,11 @@ int runApplication(int argc, char** argv) {
         return exit->code;
     }
     const auto& options = std::get<LaunchOptions>(parsed);
-    return options.headless ? runHeadless(options) : runInWindow(options);
+    TerminationSignal::install();
+    const int code = options.headless ? runHeadless(options) : runInWindow(options);
+    // Stopped from outside: the saves are finished all the same; the exit says why it ended.
+    if (TerminationSignal::requested()) return 128 + TerminationSignal::signal();
+    return code;
 }
 
 }  // namespace holdfast

@@ -5,6 +5,8 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/TerminationSignal.h"
+#include "persistence/Params.h"
 #include "platform/GameServicesLocalClient.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -48,7 +50,11 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
     scene_.setInputStage([this] { pointer_.sampleInto(input_); });
 }
 
-HeadlessRunner::~HeadlessRunner() = default;
+HeadlessRunner::~HeadlessRunner() {
+    // Leaving waits for the saves in flight, while the event log and preferences they report to live.
+    Params::finishSaves();
+    Params::useBackgroundSaves(false);
+}
 
 std::optional<std::string> HeadlessRunner::boot() {
     // Without an event log, debug lines stay where they were (stderr in the executable).
@@ -77,6 +83,7 @@ std::optional<std::string> HeadlessRunner::boot() {
     if (options_.seed) engine::Random::setProcessSeed(*options_.seed);
 
     registerEngineTargets();
+    Params::useBackgroundSaves(true);
     try {
         if (build_) build_(scene_);
     } catch (const std::exception& fault) {
@@ -101,12 +108,12 @@ void HeadlessRunner::frame() {
 }
 
 void HeadlessRunner::runFrames(std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) frame();
+    for (std::int64_t i = 0; i < count && !TerminationSignal::requested(); ++i) frame();
 }
 
 std::optional<std::string> HeadlessRunner::run(const Script& script) {
     ScriptRunner runner(script, scene_, pointer_);
-    while (runner.nextFrame()) frame();
+    while (!TerminationSignal::requested() && runner.nextFrame()) frame();
     return runner.failure();
 }
 

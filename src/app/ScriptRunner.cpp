@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include "app/Snapshot.h"
+#include "persistence/Params.h"
 #include "platform/Automation.h"
 #include "platform/Clock.h"
 #include "platform/FrameGrabber.h"
@@ -129,6 +130,8 @@ std::optional<std::string> ScriptRunner::run(const script::Ads& ads) {
 }
 
 std::optional<std::string> ScriptRunner::run(const script::Dump& dump) {
+    // A script looks at what is on storage: every save handed over is finished first.
+    Params::finishSaves();
     if (!Snapshot::write(Snapshot::of(scene_), dump.file))
         return "dump: cannot write '" + dump.file.string() + "'";
     return std::nullopt;
@@ -142,6 +145,7 @@ std::optional<std::string> ScriptRunner::run(const script::Shot& shot) {
 }
 
 std::optional<std::string> ScriptRunner::run(const script::Expect& expect) {
+    Params::finishSaves();
     return expect.expectation.failureOn(Snapshot::of(scene_));
 }
 

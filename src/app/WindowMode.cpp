@@ -49,6 +49,7 @@ engine::WindowHooks hooks(WindowSession& session) {
     if (session.scripted())
         hooks.pointer = [&session](engine::Input& input) { session.samplePointer(input); };
     hooks.beforeFrame = [&session](engine::Scene&) { return session.beforeFrame(); };
+    hooks.suspend = [&session] { session.suspend(); };
     return hooks;
 }
 #endif

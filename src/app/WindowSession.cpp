@@ -6,9 +6,11 @@
 #include "app/Autoplay.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScreenLayout.h"
+#include "app/TerminationSignal.h"
 #include "app/Script.h"
 #include "audio/Sound.h"
 #include "content/GameScene.h"
+#include "persistence/Params.h"
 #include "platform/Application.h"
 #include "platform/AudioBackend.h"
 #include "platform/GameServicesLocalClient.h"
@@ -89,6 +91,7 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     gameServices_ = std::make_unique<engine::GameServicesLocalClient>(application.dataFolder());
     services.gameServices = gameServices_.get();
     registerEngineTargets(scene);
+    Params::useBackgroundSaves(true);
     automation_.snapshot.add(ScreenLayout::Section, [&scene] { return ScreenLayout::of(scene); });
     GameScene::build(scene);
     if (script_) runner_.emplace(*script_, scene, pointer_);
@@ -96,6 +99,10 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
 
 // A script reads the device clock in game time, as headless, so that its expectations hold however
 // fast the machine draws; so does a window started at a set time.
+void WindowSession::suspend() {
+    Params::finishSaves();
+}
+
 void WindowSession::useGameTimeClock(engine::Scene& scene, engine::Services& services) {
     if (!script_ && !options_.now) return;
     gameTimeClock_.emplace(options_.now.value_or(HeadlessRunner::defaultStart()),
@@ -112,6 +119,7 @@ void WindowSession::registerEngineTargets(engine::Scene& scene) {
 }
 
 bool WindowSession::beforeFrame() {
+    if (TerminationSignal::requested()) return false;
     if (advertising_) advertising_->update();
     if (options_.autoplay && scene_) {
         if (!bot_) {

@@ -55,6 +55,9 @@ public:
     bool beforeFrame();
     // Input stage of an automation run: the scripted pointer instead of mouse and fingers.
     void samplePointer(engine::Input& input);
+    // The game goes to the background, or the window is leaving: every save handed over is put on
+    // storage before the system may end the process.
+    void suspend();
 
     // The pointer is automation's (a script, or the bot with --autoplay), not the mouse's.
     bool scripted() const { return script_ != nullptr || options_.autoplay; }

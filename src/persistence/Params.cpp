@@ -38,6 +38,9 @@ bool Params::sound = true;
 bool Params::vibrate = true;
 bool Params::soundloaded = false;
 engine::Services* Params::services_ = nullptr;
+std::unique_ptr<ProfileSaveWriter> Params::saveWriter_;
+std::string Params::latestDigest_;
+std::uint64_t Params::durableSave_ = 0;
 
 namespace {
 
@@ -82,6 +85,25 @@ void keepAside(const std::filesystem::path& file, DateTime now, const std::strin
         "; starting a new profile");
 }
 
+// The writer of the profile's saves; each record goes through the file store's steps on its thread.
+std::unique_ptr<ProfileSaveWriter> makeSaveWriter(ProfileSaveWriter::Mode mode) {
+    // It carries the digest on record from one save to the next: the copy of the preferences a
+    // record brings was made before the save ahead of it finished.
+    return std::make_unique<ProfileSaveWriter>(
+        mode, [recorded = std::optional<std::string>()](ProfileSaveWriter::Record& record) mutable {
+            engine::Preferences& stored = *record.preferences;
+            if (recorded) stored.SetString(ProfileFileStore::HashKey, *recorded);
+            // The save ahead may have rewritten the file since the copy was made: what it holds is not known.
+            stored.assumeStored("");
+            ProfileSaveWriter::Report report;
+            report.durable = ProfileFileStore(record.file, stored).save(record.bytes);
+            recorded = stored.GetString(ProfileFileStore::HashKey);
+            report.digest = *recorded;
+            report.preferencesText = stored.storedText();
+            return report;
+        });
+}
+
 }  // namespace
 
 void Params::SaveProfile() {
@@ -90,10 +112,68 @@ void Params::SaveProfile() {
         engine::Log::line("profile not saved: no profile path or preference store yet");
         return;
     }
-    ProfileFileStore store(GMPath, *preferences);
-    if (!store.save(ProfileWriter().write(profile))) return;
-    if (services_->events != nullptr)
-        services_->events->emit("save", {{"hash", preferences->GetString(ProfileFileStore::HashKey)}});
+    deliverSaves();
+    std::vector<std::uint8_t> bytes = ProfileWriter().write(profile);
+    Sha256 digest;
+    digest.update(bytes);
+    const std::string digestText = Sha256::toHex(digest.finish());
+    // The menu refreshes and saves at every boot: a record already stored is not written again.
+    if (Sha256::sameHex(digestText, latestDigest_)) return;
+    latestDigest_ = digestText;
+    ProfileSaveWriter::Record record;
+    record.file = GMPath;
+    record.bytes = std::move(bytes);
+    record.preferences.emplace(preferences->copyWithoutEvents());
+    saveWriter().submit(std::move(record));
+    deliverSaves();
+}
+
+ProfileSaveWriter& Params::saveWriter() {
+    if (!saveWriter_) saveWriter_ = makeSaveWriter(ProfileSaveWriter::Mode::AtOnce);
+    return *saveWriter_;
+}
+
+void Params::useBackgroundSaves(bool background) {
+    const auto mode = background ? ProfileSaveWriter::Mode::Background : ProfileSaveWriter::Mode::AtOnce;
+    if (saveWriter_ && saveWriter_->mode() == mode) return;
+    finishSaves();
+    saveWriter_ = makeSaveWriter(mode);
+}
+
+std::uint64_t Params::lastSaveRequest() {
+    return saveWriter_ ? saveWriter_->requests() : 0;
+}
+
+void Params::deliverSaves() {
+    if (!saveWriter_) return;
+    for (const ProfileSaveWriter::Report& report : saveWriter_->takeReports()) deliver(report);
+}
+
+void Params::finishSaves() {
+    if (!saveWriter_) return;
+    saveWriter_->waitUntilIdle();
+    deliverSaves();
+}
+
+void Params::deliver(const ProfileSaveWriter::Report& report) {
+    for (const std::string& line : report.logLines) engine::Log::line(line);
+    engine::Preferences* store = preferences();
+    if (store != nullptr) store->assumeStored(report.preferencesText);
+    if (!report.durable) {
+        // The next save of the same record tries again.
+        if (report.request == saveWriter_->requests()) latestDigest_.clear();
+        return;
+    }
+    durableSave_ = report.request;
+    if (store != nullptr) store->SetString(ProfileFileStore::HashKey, report.digest);
+    if (engine::EventLog* events = services_ != nullptr ? services_->events : nullptr) {
+        events->emit("flush");
+        events->emit("save", {{"hash", report.digest}});
+    }
+}
+
+void Params::Update() {
+    deliverSaves();
 }
 
 void Params::LoadProfile() {
@@ -102,6 +182,9 @@ void Params::LoadProfile() {
         engine::Log::line("profile not loaded: no profile path or preference store yet");
         return;
     }
+    // What is on storage is learnt afresh.
+    finishSaves();
+    latestDigest_.clear();
     ProfileFileStore store(GMPath, *preferences);
     // A save cut short by a killed process is finished or dropped before the file is looked at.
     store.settlePending();
@@ -133,6 +216,7 @@ void Params::LoadProfile() {
     const auto fingers = Fingers.empty() ? std::nullopt : std::optional<std::size_t>(Fingers.size());
     const std::string corrected = profile.bringIntoRange(fingers);
     if (!corrected.empty()) engine::Log::line("profile values out of range brought back: " + corrected);
+    latestDigest_ = computed;
 }
 
 std::string Params::GetHash(Sha256& digest, std::istream& stream) {
@@ -203,6 +287,8 @@ engine::Preferences* Params::preferences() {
 }
 
 void Params::flushPreferences() {
+    // The writer writes the preferences file too: one writer at a time, the newest digest in it.
+    finishSaves();
     if (engine::Preferences* store = preferences()) store->Flush();
 }
 
@@ -341,6 +427,10 @@ void Params::remap(const engine::CloneMap& map) {
 }
 
 void Params::resetStatics() {
+    // What the writer still holds is written; nothing is delivered to services that may be gone.
+    saveWriter_.reset();
+    latestDigest_.clear();
+    durableSave_ = 0;
     GMPath.clear();
     Instance = nullptr;
     profile = Profile();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "persistence/Profile.h"
 #include "persistence/ProfileReader.h"
+#include "persistence/ProfileSaveWriter.h"
 #include "persistence/Sha256.h"
 #include "platform/AdvertisingClient.h"
 #include "platform/Component.h"
@@ -54,6 +57,9 @@ struct Params : engine::ComponentOf<Params> {
     static bool soundloaded;  // the audio service's channels and effect clips exist
 
     // Writes the live profile to GMPath and records the file's digest under the preference "hash".
+    // The frame only serialises the record: the profile's writer puts it on storage (on its own
+    // thread once useBackgroundSaves is on) and the "save" event follows once it is durable. A
+    // record equal to the one on storage, or on its way there, is not written again.
     static void SaveProfile();
     // At boot: copies the stored profile into the live one if the file's digest matches "hash";
     // otherwise, or without a file, saves the live (new-player) profile.
@@ -91,6 +97,22 @@ struct Params : engine::ComponentOf<Params> {
 
     // The outside services the static operations use (preferences, event log, clock); set at boot.
     static void useServices(engine::Services* services) { services_ = services; }
+    // Saves on the writer's own thread (the game), or written at once on the caller's (the default:
+    // tests, and builds without threads). Switching finishes what the writer has first.
+    static void useBackgroundSaves(bool background);
+    // Passes on what the writer finished: the digest under "hash", the "flush" and "save" events, its
+    // log lines. Main thread; every frame, and before anything reads the stored state.
+    static void deliverSaves();
+    // Waits until every save handed over is on storage (or failed), then delivers them: leaving,
+    // going to the background, before the preferences are flushed and before a script looks.
+    static void finishSaves();
+    // The number of the newest save handed over, and of the newest known durable (0: none yet); they
+    // count SaveProfile calls that handed a record to the writer, from 1.
+    static std::uint64_t lastSaveRequest();
+    static std::uint64_t lastDurableSave() { return durableSave_; }
+
+    // Delivers finished saves.
+    void Update() override;
     // Puts every static back to its value at program start (test fixtures).
     static void resetStatics();
 
@@ -114,8 +136,14 @@ private:
     std::string usableLanguage(const std::string& code) const;
     static engine::Preferences* preferences();
     static void flushPreferences();
+    static ProfileSaveWriter& saveWriter();
+    static void deliver(const ProfileSaveWriter::Report& report);
 
     static engine::Services* services_;
+    static std::unique_ptr<ProfileSaveWriter> saveWriter_;
+    // The digest of the newest record on storage or on its way there; empty when not known.
+    static std::string latestDigest_;
+    static std::uint64_t durableSave_;
 };
 
 }  // namespace holdfast

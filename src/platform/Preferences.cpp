@@ -114,7 +114,11 @@ void Preferences::load() {
         else
             ignored.push_back(key);
     }
-    if (!ignored.empty()) Log::line("preferences: ignored " + describeKeys(ignored) + ", neither a text nor a 32-bit integer");
+    if (!ignored.empty())
+        Log::line("preferences: ignored " + describeKeys(ignored) + ", neither a text nor a 32-bit integer");
+    // Read back whole, the file says what these values say; a later flush of them writes nothing.
+    else
+        stored_ = Preferences::text();
 }
 
 bool Preferences::HasKey(const std::string& key) const {
@@ -151,10 +155,21 @@ void Preferences::DeleteAll() {
     values_.clear();
 }
 
-bool Preferences::Flush() {
+std::string Preferences::text() const {
     json document = json::object();
     for (const auto& entry : values_) std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
-    const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+Preferences Preferences::copyWithoutEvents() const {
+    Preferences copy(*this);
+    copy.events_ = nullptr;
+    return copy;
+}
+
+bool Preferences::Flush() {
+    const std::string text = Preferences::text();
+    if (!stored_.empty() && text == stored_) return true;
 
     std::filesystem::path temporary = file_;
     temporary += ".tmp";
@@ -181,6 +196,7 @@ bool Preferences::Flush() {
     // The rename itself lasts only once the folder is synced.
     Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.fd >= 0) ::fsync(directory.fd);
+    stored_ = text;
     if (events_) events_->emit("flush");
     return true;
 }

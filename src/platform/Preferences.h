@@ -11,7 +11,8 @@ namespace engine {
 class EventLog;
 
 // The key-value preference store: integers and texts, kept in prefs.json in the data folder.
-// Changes live in memory until Flush(), which replaces the file atomically.
+// Changes live in memory until Flush(), which replaces the file atomically. A store belongs to one
+// thread; another thread works on a copy of its own (copyWithoutEvents).
 class Preferences {
 public:
     using Value = std::variant<int, std::string>;
@@ -32,7 +33,17 @@ public:
     void DeleteAll();
     // Writes a temporary file beside the file, syncs it, renames it over the old one and syncs the
     // folder; the old file stays whole if any step fails. False (and one log line) on failure.
+    // A store whose text is what its file already holds writes nothing (and logs no "flush").
     bool Flush();
+
+    // The text Flush writes.
+    std::string text() const;
+    // The same keys and file, for another thread: it writes no events.
+    Preferences copyWithoutEvents() const;
+    // The text the file is known to hold (empty when unknown); a flush of the same text writes nothing.
+    const std::string& storedText() const { return stored_; }
+    // The file holds this text now (written by a copy); empty when that is not known.
+    void assumeStored(std::string text) { stored_ = std::move(text); }
 
     const std::map<std::string, Value>& values() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
@@ -42,6 +53,7 @@ private:
     std::filesystem::path file_;
     EventLog* events_;
     std::map<std::string, Value> values_;
+    std::string stored_;  // the text the file is known to hold; empty when unknown
 };
 
 }  // namespace engine

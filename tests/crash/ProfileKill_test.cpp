@@ -91,7 +91,8 @@ struct Folder {
     }
 };
 
-TEST(ProfileKill, EveryRestartLoadsTheLastFinishedSaveOrTheOneInFlight) {
+// Saves are coalesced: a restart finds the last save reported durable or a later one, whole.
+TEST(ProfileKill, EveryRestartLoadsTheLastDurableSaveOrALaterOneWhole) {
     const char* setting = std::getenv("HOLDFAST_CRASH_KILLS");
     const int kills = setting && *setting ? std::atoi(setting) : 240;
     Folder folder;
@@ -99,9 +100,10 @@ TEST(ProfileKill, EveryRestartLoadsTheLastFinishedSaveOrTheOneInFlight) {
     std::mt19937 random(20301);
     std::uniform_int_distribution<int> lifeMicroseconds(0, 12000);
 
-    std::uint32_t finished = 0;  // the last save the saver saw return
-    int inFlightKept = 0;        // restarts that found the save the kill interrupted
+    std::uint32_t finished = 0;  // the last save the saver reported durable
+    int inFlightKept = 0;        // restarts that found a save newer than the last one reported
     int killedMidSave = 0;       // kills that left a half-done save behind
+    int coalesced = 0;           // reports that skipped numbers: saves dropped for a newer one
     for (int kill = 0; kill <= kills; ++kill) {
         Saver saver(folder.path);
         ASSERT_TRUE(saver.started());
@@ -109,30 +111,33 @@ TEST(ProfileKill, EveryRestartLoadsTheLastFinishedSaveOrTheOneInFlight) {
         ASSERT_TRUE(first) << "restart " << kill << " printed nothing";
         ASSERT_EQ(first->rfind("loaded ", 0), 0u) << "restart " << kill << ": " << *first;
         const std::uint32_t loaded = numberAfter(*first, "loaded ");
-        ASSERT_TRUE(loaded == finished || loaded == finished + 1)
-            << "restart " << kill << " loaded save " << loaded << " after save " << finished
-            << " had finished";
-        inFlightKept += loaded == finished + 1 ? 1 : 0;
+        ASSERT_GE(loaded, finished) << "restart " << kill << " loaded save " << loaded << " after save "
+                                    << finished << " was reported durable";
+        inFlightKept += loaded > finished ? 1 : 0;
         finished = loaded;
         if (kill == kills) break;
 
         const auto killAt =
             std::chrono::steady_clock::now() + std::chrono::microseconds(lifeMicroseconds(random));
+        const auto report = [&](const std::string& line) {
+            ASSERT_EQ(line.rfind("saved ", 0), 0u) << line;
+            const std::uint32_t saved = numberAfter(line, "saved ");
+            ASSERT_GT(saved, finished) << "durable saves come in order";
+            coalesced += saved > finished + 1 ? 1 : 0;
+            finished = saved;
+        };
         while (std::chrono::steady_clock::now() < killAt)
-            if (const auto line = saver.line(std::chrono::milliseconds(0));
-                line && line->rfind("saved ", 0) == 0)
-                finished = numberAfter(*line, "saved ");
+            if (const auto line = saver.line(std::chrono::milliseconds(0))) report(*line);
         saver.kill();
         // What it printed before it died still counts.
-        while (const auto line = saver.line(std::chrono::milliseconds(0))) {
-            ASSERT_EQ(line->rfind("saved ", 0), 0u) << *line;
-            finished = numberAfter(*line, "saved ");
-        }
+        while (const auto line = saver.line(std::chrono::milliseconds(0))) report(*line);
         killedMidSave += std::filesystem::exists(folder.path / "gamesave.save.new") ? 1 : 0;
     }
     std::cout << "crash: " << kills << " kills, " << killedMidSave << " inside a save, " << inFlightKept
-              << " restarts found the interrupted save complete, " << finished << " saves in all\n";
+              << " restarts found a save newer than the last reported, " << coalesced
+              << " reports skipped coalesced saves, " << finished << " saves counted\n";
     EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save: nothing was proved";
+    EXPECT_GT(coalesced, 0) << "no save was ever coalesced: the writer was not tested under load";
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 //
 // It first boots the profile as the game does (the boot object's load) and prints what it found:
 // "loaded N" when the file held the profile of save N whole, or "torn N" when some member does not
-// belong to save N. Then, counting on from N, it prints "saved N" after each save has returned.
+// belong to save N. Then, counting on from N, it hands save after save to the game's writer thread
+// as fast as it can, and prints "saved N" once save N is reported durable. Saves handed over while
+// one is being written are coalesced: most numbers are never written, and never printed.
 // A complaint of the profile code in the debug log is printed as "trouble ..." on the way; the
 // boot object's other lines (no configuration, no assets) do not concern the profile.
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -82,15 +85,26 @@ int main(int argc, char** argv) {
     engine::Services services;
     services.application = &application;
     services.preferences = &preferences;
+    Params::useBackgroundSaves(true);
     engine::Scene scene(services);
     scene.CreateObject("Params").AddComponent<Params>();
     scene.begin();
 
     const std::uint32_t loaded = Params::profile.Money;
     say((isSaveOf(loaded, Params::profile) || loaded == 0 ? "loaded " : "torn ") + std::to_string(loaded));
+    std::map<std::uint64_t, std::uint32_t> saveOfRequest;
+    std::uint64_t announced = Params::lastDurableSave();
     for (std::uint32_t n = loaded + 1;; ++n) {
         fillFrom(n, Params::profile);
         Params::SaveProfile();
-        say("saved " + std::to_string(n));
+        saveOfRequest[Params::lastSaveRequest()] = n;
+        Params::deliverSaves();
+        const std::uint64_t durable = Params::lastDurableSave();
+        if (durable == announced) continue;
+        announced = durable;
+        // The boot's own save of a new player has no number of ours.
+        if (const auto found = saveOfRequest.find(durable); found != saveOfRequest.end())
+            say("saved " + std::to_string(found->second));
+        saveOfRequest.erase(saveOfRequest.begin(), saveOfRequest.upper_bound(durable));
     }
 }

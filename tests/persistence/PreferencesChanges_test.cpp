@@ -183,7 +183,10 @@ class ConsentTest : public PreferencesChangeTest, public ::testing::WithParamInt
 TEST_P(ConsentTest, ReachesTheProfileBothRecordsTheAdvertisingClientAndTheFile) {
     const Consent& c = GetParam();
     boottest::Launch& game = laterLaunch();
+    // The file holds the other answer, so that the change has something to write.
     Params::profile.hasAcceptedPrivacyPolicy = !c.isOn;
+    Params::SaveProfile();
+    game.events.clear();
     bootObject().call("PrivacyPolicyChanged", c.isOn);
 
     EXPECT_EQ(Params::profile.hasAcceptedPrivacyPolicy, c.isOn);

@@ -93,6 +93,8 @@ void SoakAudit::checkGrowth(const nlohmann::json& live, std::int64_t run) {
 
 void SoakAudit::checkFile(const nlohmann::json& live, std::int64_t run) {
     const std::filesystem::path file = dataFolder_ / "gamesave.save";
+    // What the writer still holds goes on storage first: the file then ends equal to the live record.
+    holdfast::Params::finishSaves();
     const std::string digest = holdfast::ProfileFileStore::digestOf(file);
     if (digest.empty() || !holdfast::Sha256::sameHex(digest, storedDigest(dataFolder_)))
         fail(run, "the profile file does not match the digest on record");

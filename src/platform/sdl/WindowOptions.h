@@ -53,6 +53,9 @@ struct WindowHooks {
     std::function<void(Input&)> pointer;
     // Before each frame; returning false ends the loop as closing the window would.
     std::function<bool(Scene&)> beforeFrame;
+    // The game goes to the background, or the loop ends (the window closed, the system or a hook
+    // ended it) while the scene still exists: whatever must last is put on storage.
+    std::function<void()> suspend;
 };
 
 }  // namespace engine

@@ -95,6 +95,7 @@ void WindowRunner::setAudio(AudioBackend* audio) {
 
 void WindowRunner::attach(Scene& scene, const WindowHooks& hooks) {
     attached_ = &scene;
+    suspend_ = hooks.suspend;
     if (hooks.pointer)
         scene.setInputStage([this, pointer = hooks.pointer] { pointer(input_); });
     else
@@ -119,6 +120,7 @@ int WindowRunner::run(Scene& scene, const WindowHooks& hooks) {
         if (!frame(scene, delta)) break;
         if (options_.pace) std::this_thread::sleep_for(pacer_.wait(Clock::now()));
     }
+    if (suspend_) suspend_();
     if (!options_.screenshot) return 0;
     if (const auto error = screenshot(scene, *options_.screenshot)) {
         Log::line("screenshot: " + *error);
@@ -169,6 +171,8 @@ void WindowRunner::pumpEvents() {
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 // A phone takes the GL surface away: nothing may be drawn until the game comes back.
+                // It may end a process in the background without a word: what must last goes now.
+                if (!inBackground_ && suspend_) suspend_();
                 inBackground_ = true;
                 pointer_.release();
                 break;

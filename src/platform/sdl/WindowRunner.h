@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
@@ -86,6 +87,7 @@ private:
     glm::ivec2 drawable_{0};
     bool closed_ = false;
     bool inBackground_ = false;
+    std::function<void()> suspend_;  // the hook's, from the scene attached
     bool offscreen_ = false;  // SDL's off-screen driver: a swap does not wait for the frame
     int vSyncApplied_ = -1;
     int refreshRate_ = 0;
