@@ -2,6 +2,7 @@
 //   screen_check probe                          exit 0 when an off-screen GL window opens here, else 3
 //   screen_check picture PNG SNAPSHOT [NAME...] the screenshot against the snapshot the script dumped
 //   screen_check sound WAV MIN_SECONDS          a recording is long enough and not silent
+//   screen_check moment DIR                     DIR/NN.png with DIR/NN.json show the end of a run
 // Every complaint goes to stderr, one a line; exit 1 when there is any, 2 for a wrong command line.
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MomentCheck.h"
 #include "PictureCheck.h"
 #include "SoundCheck.h"
 #include "platform/sdl/PngFile.h"
@@ -60,6 +62,20 @@ int sound(const std::string& wav, const std::string& minSeconds) {
     return report(screencheck::SoundCheck::check(*loudness, std::atof(minSeconds.c_str())), wav);
 }
 
+int moment(const std::string& folder) {
+    std::vector<screencheck::MomentCheck::Frame> frames;
+    for (int i = 0;; ++i) {
+        const std::string stem = folder + "/" + (i < 10 ? "0" : "") + std::to_string(i);
+        std::ifstream in(stem + ".json");
+        if (!in) break;
+        nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
+        if (snapshot.is_discarded()) return report({"not a snapshot"}, stem + ".json");
+        frames.push_back({engine::PngFile::read(stem + ".png"), std::move(snapshot)});
+    }
+    if (frames.empty()) return report({"no frames"}, folder);
+    return report(screencheck::MomentCheck::check(frames), folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +84,7 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "picture")
         return picture(args[1], args[2], {args.begin() + 3, args.end()});
     if (args.size() == 3 && args[0] == "sound") return sound(args[1], args[2]);
-    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | sound WAV MIN_SECONDS\n";
+    if (args.size() == 2 && args[0] == "moment") return moment(args[1]);
+    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | sound WAV MIN_SECONDS | moment DIR\n";
     return Usage;
 }

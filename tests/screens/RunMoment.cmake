@@ -1,0 +1,33 @@
+# Plays one moment script in a window (the frames and snapshots it keeps land in strip/ of its work
+# folder), then checks the strip shows the moment.
+include(${CMAKE_CURRENT_LIST_DIR}/ScreenRun.cmake)
+if(screen_run_skipped)
+  return()
+endif()
+set(ENV{ALSOFT_DRIVERS} null)
+
+file(STRINGS ${SCRIPT} after_line REGEX "^# after: ")
+if(after_line)
+  string(REGEX REPLACE "^# after: " "" setup "${after_line}")
+  execute_process(
+    COMMAND ${HOLDFAST} --headless --data-dir ${WORK}/data
+            --script ${CMAKE_CURRENT_LIST_DIR}/setup/${setup}.hf ${extra}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "setup/${setup}.hf failed before ${SCRIPT} (exit ${rc})")
+  endif()
+endif()
+
+file(MAKE_DIRECTORY ${WORK}/strip)
+execute_process(
+  COMMAND ${HOLDFAST} --data-dir ${WORK}/data --script ${SCRIPT} --events ${WORK}/events.jsonl ${extra}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "script ${SCRIPT} failed in a window (exit ${rc})")
+endif()
+execute_process(COMMAND ${CHECK} moment ${WORK}/strip RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the frames in ${WORK}/strip do not show the moment ${SCRIPT} plays")
+endif()
