@@ -211,6 +211,10 @@ void Sound::reportMusic(MusicState state, const engine::AudioSource& source) {
                                       {"position", source.time()}});
 }
 
+void Sound::Click() {
+    PlaySound1(std::string("UICLICK"));
+}
+
 void Sound::PlaySound1(const std::string& name) {
     PlaySound1(lookup(SoundDictionnary, name, "effect"));
 }
@@ -357,8 +361,9 @@ void Sound::resetStatics() {
 }
 
 const engine::OperationTable& Sound::operations() const {
-    static const engine::OperationTable table =
-        engine::OperationsOf<Sound>().routine("LoadAsyncMusic", &Sound::LoadAsyncMusic);
+    static const engine::OperationTable table = engine::OperationsOf<Sound>()
+                                                    .op("Click", &Sound::Click)
+                                                    .routine("LoadAsyncMusic", &Sound::LoadAsyncMusic);
     return table;
 }
 

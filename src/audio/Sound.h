@@ -61,6 +61,8 @@ struct Sound : engine::ComponentOf<Sound> {
     // Effects. The name forms fail on an unknown name even with sound off; Play1 to Play3 test the
     // setting first and leave their channel's pitch alone when it is off.
     static void PlaySound1(const std::string& name);
+    // The interface click of a pressed button, on the first effect channel ("Click" by name).
+    void Click();
     static void PlaySound1(const std::shared_ptr<const engine::AudioClip>& clip);
     static void PlaySound2(const std::string& name);
     static void PlaySound2(const std::shared_ptr<const engine::AudioClip>& clip);

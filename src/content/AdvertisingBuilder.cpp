@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/AdvertisingOverlay.h"
+#include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
 #include "platform/Button.h"
@@ -74,6 +75,7 @@ engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, Adv
         "BtnAdClose", shown, {TopRight, {-40.0f, -40.0f}, {140.0f, 140.0f}}, PanelMaker::QuietButtonFace);
     make.label("BtnAdCloseLabel", close.object(), {Middle, {0.0f, 0.0f}, {140.0f, 140.0f}},
                PanelMaker::BigFont, "\u2715");
+    ClickSound::bindTo(close);
     close.onClick.bind(overlay, "Close");
     shown.SetActive(false);
     return shown;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <pugixml.hpp>
 
+#include "content/ClickSound.h"
 #include "content/ContentXml.h"
 #include "content/MeshPieces.h"
 #include "content/PanelMaker.h"
@@ -154,6 +155,7 @@ void FingerBuilder::build(engine::Scene& scene, const Shapes& shapes, Params& bo
         boot.Fingers.push_back(&buildTemplate(scene, shapes, finger, i));
         engine::Button& swatch = buildSwatch(make, *menu.FingerColorChoice, finger, i, count);
         // Bindings run in the order they were made: the choice is stored before the tutorial reads it.
+        ClickSound::bindTo(swatch);
         swatch.onClick.bind(boot, "SelectFinger", static_cast<int>(i));
         swatch.onClick.bind(menu, "Tutorial");
     }

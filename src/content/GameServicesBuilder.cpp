@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "localisation/UiTranslate.h"
 #include "platform/Button.h"
@@ -103,6 +104,7 @@ engine::GameServicesPanel& screen(engine::Scene& scene, const std::string& name,
         caption->AddComponent<UiTranslate>().id = CloseText;
         if (auto* label = caption->GetComponent<engine::Label>()) label->fontSize = PanelMaker::TextFont;
     }
+    ClickSound::bindTo(*panel.closeButton);
     // The close button looks like every other button of the game.
     if (auto* face = panel.closeButton->object().GetComponent<engine::Image>())
         face->picture = PanelMaker::ButtonPicture;

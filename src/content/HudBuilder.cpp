@@ -1,5 +1,6 @@
 #include "content/HudBuilder.h"
 
+#include "content/ClickSound.h"
 #include "content/ContentXml.h"
 #include "content/LightingBuilder.h"
 #include "gameplay/MotorGame.h"
@@ -95,6 +96,7 @@ void HudBuilder::buildBoosters(Menu& menu, engine::SceneObject& panel) {
 void HudBuilder::bindBoosters(MotorGame& game) const {
     for (const int id : {ExtractionBoost, Shield, WeaponSlower}) {
         if (!boosterButtons_[id]) throw engine::Fault("the booster buttons have not been built yet");
+        ClickSound::bindTo(*boosterButtons_[id]);
         boosterButtons_[id]->onClick.bind(game, "activateBooster", id);
     }
 }

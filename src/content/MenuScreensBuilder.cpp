@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 #include <utility>
 
+#include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
 #include "persistence/Params.h"
@@ -70,6 +71,8 @@ constexpr int DesignRole = 320;
 constexpr int SoundRole = 321;
 constexpr int Thanks = 322;
 constexpr int TouchToClose = 323;
+constexpr int DesignBy = 324;
+constexpr int SoundBy = 325;
 constexpr int ConsentTitle = 400;
 constexpr int ConsentQuestion = 401;
 constexpr int ConsentNote = 402;
@@ -236,6 +239,7 @@ void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& m
     menu.GameOverRetry =
         &make.button("GameOverRetry", over, {Bottom, {0.0f, 580.0f}, {560.0f, 170.0f}}, text::Retry);
     // The click names the reward first; the rewarded advertisement on the button then pays for it.
+    ClickSound::bindTo(*menu.GameOverRetry);
     menu.GameOverRetry->onClick.bind(menu, "Reward", std::string("Revive"));
     menu.GameOverRetry->object().AddComponent<RewardedAd>();
     engine::SceneObject& retry = menu.GameOverRetry->object();
@@ -249,6 +253,7 @@ void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& m
 
     menu.GameOverReturn = &make.button("GameOverReturn", over, {Bottom, {0.0f, 280.0f}, {440.0f, 150.0f}},
                                        text::Return, PanelMaker::QuietButtonFace);
+    ClickSound::bindTo(*menu.GameOverReturn);
     menu.GameOverReturn->onClick.bind(menu, "ReturnToMenu");
     over.SetActive(false);  // shown by "GameOver"
 }
@@ -270,9 +275,10 @@ void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
                  text::CreditsTitle);
     make.caption("CreditsDesign", credits, {Top, {0.0f, -520.0f}, {960.0f, 70.0f}}, TextFont,
                  text::DesignRole);
-    make.label("CreditsDesignBy", credits, {Top, {0.0f, -600.0f}, {960.0f, 70.0f}}, BigFont, "Holdfast");
+    make.caption("CreditsDesignBy", credits, {Top, {0.0f, -600.0f}, {960.0f, 70.0f}}, BigFont,
+                 text::DesignBy);
     make.caption("CreditsSound", credits, {Top, {0.0f, -760.0f}, {960.0f, 70.0f}}, TextFont, text::SoundRole);
-    make.label("CreditsSoundBy", credits, {Top, {0.0f, -840.0f}, {960.0f, 70.0f}}, BigFont, "Holdfast");
+    make.caption("CreditsSoundBy", credits, {Top, {0.0f, -840.0f}, {960.0f, 70.0f}}, BigFont, text::SoundBy);
     make.caption("CreditsThanks", credits, {Top, {0.0f, -1040.0f}, {960.0f, 70.0f}}, TextFont, text::Thanks);
     make.caption("CreditsHint", credits, {Bottom, {0.0f, 200.0f}, {960.0f, 70.0f}}, SmallFont,
                  text::TouchToClose);
@@ -293,6 +299,8 @@ void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& s
     menu.Agree = &make.button("Agree", consent, {Bottom, {0.0f, 520.0f}, {560.0f, 150.0f}}, text::Agree);
     menu.Decline = &make.button("Decline", consent, {Bottom, {0.0f, 320.0f}, {560.0f, 130.0f}}, text::Decline,
                                 PanelMaker::QuietButtonFace);
+    ClickSound::bindTo(*menu.Agree);
+    ClickSound::bindTo(*menu.Decline);
     // The answer is recorded by the boot object; the menu moves on to the finger choice itself.
     if (Params* boot = bootObjectOf(scene)) {
         menu.Agree->onClick.bind(*boot, "PrivacyPolicyChanged", true);

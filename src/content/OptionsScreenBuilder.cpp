@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
 #include "localisation/Version.h"
@@ -87,8 +88,9 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     credits.onClick.bind(options, "ShowCredits");
     credits.onClick.bind(menu, "Credits");
     lineButton(make, panel, "BtnLeaderboard", -800.0f, text::Leaderboard).onClick.bind(menu, "Leaderboard");
-    lineButton(make, panel, "BtnAchievements", -940.0f, text::Achievements)
-        .onClick.bind(gameServices, "ShowAchievementsUI");
+    engine::Button& achievements = lineButton(make, panel, "BtnAchievements", -940.0f, text::Achievements);
+    ClickSound::bindTo(achievements);
+    achievements.onClick.bind(gameServices, "ShowAchievementsUI");
     lineButton(make, panel, "BtnPrivacy", -1080.0f, text::PrivacyPolicy, PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "PrivacyPolicy");
     lineButton(make, panel, "BtnEula", -1220.0f, text::LicenceTerms, PanelMaker::QuietButtonFace)
@@ -97,6 +99,7 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     // The menu sets the toggle from the profile as the panel opens; a change is the player's consent.
     engine::Toggle& consent =
         make.toggle("togglePrivacyPolicy", panel, {Top, {-280.0f, -1380.0f}, {760.0f, 90.0f}}, text::Consent);
+    ClickSound::bindTo(consent);
     consent.onValueChanged.bindValue(boot, "PrivacyPolicyChanged");
     menu.togglePrivacyPolicy = &consent;
 

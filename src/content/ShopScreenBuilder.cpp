@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
 #include "platform/Button.h"
@@ -154,6 +155,7 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
 
     menu.BtnBuyConfirm =
         &make.plainButton("BtnBuyConfirm", dialog, {Middle, {0.0f, -20.0f}, {560.0f, 150.0f}}, ConfirmFace);
+    ClickSound::bindTo(*menu.BtnBuyConfirm);
     engine::SceneObject& confirm = menu.BtnBuyConfirm->object();
     menu.PriceText =
         &make.label("PriceText", confirm, {Middle, {-40.0f, 0.0f}, {360.0f, 110.0f}}, PanelMaker::BigFont);

@@ -16,6 +16,7 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::performClick() {
+    onClick.invoke(*this, "onClick");
     setIsOn(!isOn_);
 }
 
@@ -25,6 +26,7 @@ void Toggle::OnCreate() {
 
 void Toggle::remap(const CloneMap& map) {
     onValueChanged.remap(map);
+    onClick.remap(map);
     graphic = map.map(graphic);
 }
 

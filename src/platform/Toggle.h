@@ -11,6 +11,7 @@ public:
     static constexpr const char* TypeName = "Toggle";
 
     UiEvent<bool> onValueChanged;
+    UiEvent<> onClick;  // a press of the toggle, before its value changes (not a change made by code)
     SceneObject* graphic = nullptr;  // optional check mark: active exactly while the toggle is on
 
     bool isOn() const { return isOn_; }

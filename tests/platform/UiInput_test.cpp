@@ -273,7 +273,7 @@ struct Switchboard : ComponentOf<Switchboard> {
     }
 };
 
-TEST(UiInputTest, ToggleNotifiesOnlyOnAChangeAndShowsItsMarkWhileOn) {
+TEST(UiInputTest, ToggleNotifiesOnlyOnAChangeTellsOnlyOfPressesAndShowsItsMarkWhileOn) {
     UiTestScene ui;
     SceneObject& canvas = ui.canvas("Canvas").object();
     SceneObject& object = ui.image("Consent", canvas, centre, {200, 100}).object();
@@ -283,6 +283,8 @@ TEST(UiInputTest, ToggleNotifiesOnlyOnAChangeAndShowsItsMarkWhileOn) {
     toggle.onValueChanged.bindValue(board, "Changed");
     std::vector<bool> heard;
     toggle.onValueChanged.add([&](bool on) { heard.push_back(on); });
+    int presses = 0;
+    toggle.onClick.add([&] { ++presses; });
 
     toggle.setIsOnWithoutNotify(false);
     EXPECT_FALSE(toggle.graphic->activeSelf());
@@ -297,6 +299,7 @@ TEST(UiInputTest, ToggleNotifiesOnlyOnAChangeAndShowsItsMarkWhileOn) {
     EXPECT_FALSE(toggle.isOn());
     EXPECT_EQ(heard, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(board.heard, heard);
+    EXPECT_EQ(presses, 2) << "the two taps, not the changes made by code";
     EXPECT_FALSE(toggle.graphic->activeSelf());
 }
 

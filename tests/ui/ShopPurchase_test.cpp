@@ -56,7 +56,8 @@ TEST_P(ShopBoosterTest, FiveHundredCoinsBuyOneBoosterDownToZero) {
     EXPECT_FALSE(shown("BuyPopup"));
     EXPECT_EQ(menu->Money->text, "0");
     EXPECT_TRUE(game->pointerTimeout) << "the shop is still open over the playfield";
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"UICLICK", "UICLICK", "get1"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"UICLICK", "UICLICK", "UICLICK", "get1"}))
+        << "the shop, the booster and the confirmation click";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosters, ShopBoosterTest,
@@ -96,7 +97,7 @@ TEST_P(BalanceFellTest, ABalanceBelowThePriceAtConfirmationBuysNothingAndNeverWr
     EXPECT_EQ(profile().WeaponSlower, 0u);
     EXPECT_FALSE(shown("BuyPopup"));
     EXPECT_EQ(menu->AddMoney->text, "") << "no coins left the balance";
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"UICLICK", "UICLICK"})) << "no purchase sound";
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"UICLICK", "UICLICK", "UICLICK"})) << "no purchase sound";
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, BalanceFellTest, ::testing::Values(0u, 499u));

@@ -104,19 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"BtnBonus0", {"Menu.GetBonus(0)"}}, BindingCase{"BtnBonus1", {"Menu.GetBonus(1)"}},
         BindingCase{"BtnBonus2", {"Menu.GetBonus(2)"}}, BindingCase{"BtnCoins0", {"Shop.BuyCoins(0)"}},
         BindingCase{"BtnCoins4", {"Shop.BuyCoins(4)"}},
-        BindingCase{"FreeCoinsButton", {"Menu.GetFreeCoins()"}}, BindingCase{"BtnBuyConfirm", {}},
-        BindingCase{"BtnBuyCancel", {"Menu.BuyCancel()"}}, BindingCase{"BtnShopReturn", {"Shop.BtnReturn()"}},
+        BindingCase{"FreeCoinsButton", {"Menu.GetFreeCoins()"}},
+        BindingCase{"BtnBuyConfirm", {"Sound.Click()"}}, BindingCase{"BtnBuyCancel", {"Menu.BuyCancel()"}},
+        BindingCase{"BtnShopReturn", {"Shop.BtnReturn()"}},
         BindingCase{"BtnSound", {"Options.ToggleSound()"}},
         BindingCase{"BtnMusic", {"Options.ToggleMusic()"}},
         BindingCase{"BtnVibrate", {"Options.ToggleVibrate()"}},
         BindingCase{"BtnCredits", {"Options.ShowCredits()", "Menu.Credits()"}},
         BindingCase{"BtnLeaderboard", {"Menu.Leaderboard()"}},
-        BindingCase{"BtnAchievements", {"PlayGamesScript.ShowAchievementsUI()"}},
+        BindingCase{"BtnAchievements", {"Sound.Click()", "PlayGamesScript.ShowAchievementsUI()"}},
         BindingCase{"BtnPrivacy", {"Menu.PrivacyPolicy()"}}, BindingCase{"BtnEula", {"Menu.Eula()"}},
         BindingCase{"BtnQuitOptions", {"Options.QuitOptions()"}},
-        BindingCase{"BtnAdClose", {"AdvertisingOverlay.Close()"}},
+        BindingCase{"BtnAdClose", {"Sound.Click()", "AdvertisingOverlay.Close()"}},
         // The retry names its reward before its video offer, added when it starts, asks.
-        BindingCase{"GameOverRetry", {"Menu.Reward(\"Revive\")"}}),
+        BindingCase{"GameOverRetry", {"Sound.Click()", "Menu.Reward(\"Revive\")"}}),
     [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(ShopScreensTest, TheRetryButtonCarriesTheVideoOffer) {
