@@ -115,6 +115,8 @@ void MotorGame::reportBoosterTotal() const {
 void MotorGame::activateBooster(int id) {
     // The finger that pressed the button must be lifted before blocks react again.
     StartCoroutine("PointerTimeout");
+    // Before a run has begun (the guided run included) and after it has ended nothing is spent.
+    if (!isRunning()) return;
     spendBooster(id);
     reportBoosterTotal();
     CheckMusic();

@@ -192,6 +192,11 @@ TEST_F(GameSceneTest, TheBoosterButtonsSpendTheirBoosterThroughTheRunController)
     holdfast::Params::profile.WeaponSlower = 1;
     build();
     begin();
+    // Outside a run they spend nothing; once a run is under way each spends its booster.
+    menu().btnShield->performClick();
+    EXPECT_FALSE(game().shield);
+    EXPECT_EQ(holdfast::Params::profile.Shield, 1u);
+    game().GameStart();
     menu().btnExtract->performClick();
     menu().btnShield->performClick();
     menu().btnWpnSlow->performClick();

@@ -201,6 +201,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BoosterCase{"NegativeId", -1, 5, 5, 5, false, false, zero, zero, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Outside a running run the booster buttons spend nothing: not the new player's only shield before
+// the guided run, not a booster on the game-over screen.
+class IdleBoosterTest : public gametest::GameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IdleBoosterTest, NoBoosterIsSpentOutsideARunningRun) {
+    const bool afterAGameOver = GetParam();
+    Params::profile.first = !afterAGameOver;
+    start();
+    if (afterAGameOver) {
+        game->GameStart();
+        game->GameOver();
+    }
+    Params::profile.ExtractionBoost = Params::profile.Shield = Params::profile.WeaponSlower = 1;
+    for (const int id : {0, 1, 2}) game->activateBooster(id);
+    EXPECT_EQ(Params::profile.ExtractionBoost, 1u);
+    EXPECT_EQ(Params::profile.Shield, 1u);
+    EXPECT_EQ(Params::profile.WeaponSlower, 1u);
+    EXPECT_FALSE(game->shield);
+    EXPECT_EQ(game->ExtractBoost, zero);
+    EXPECT_EQ(game->WeaponSlow, zero);
+    EXPECT_EQ(Params::profile.BoostersUsed()[0], 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Idle, IdleBoosterTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterAGameOver" : "BeforeTheGuidedRun"; });
+
 TEST_F(EventsTest, TimedBoostersStackTheirThirtySeconds) {
     Params::profile.ExtractionBoost = 2;
     game->activateBooster(0);
