@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,28 +95,37 @@ BENCHMARK(CreateAudioService)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if HOLDFAST_WINDOW
 // The window build's extra boot step: every decoded clip copied into the mixer (loopback, so no
-// sound card is needed; a device backend uploads the same way).
+// sound card is needed; a device backend uploads the same way). An upload releases the clips' own
+// samples, so each iteration decodes a fresh set first, untimed, as a boot does before it uploads.
 void UploadEveryClipToTheMixer(benchmark::State& state) {
-    engine::Resources resources{HOLDFAST_ASSET_DIR};
     std::size_t clips = 0;
-    for (const std::string& folder : ClipFolders) clips += resources.loadAllClips(folder).size();
+    std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto resources = std::make_unique<engine::Resources>(HOLDFAST_ASSET_DIR);
+        clips = bytes = 0;
+        for (const std::string& folder : ClipFolders) {
+            for (const auto& clip : resources->loadAllClips(folder)) {
+                ++clips;
+                bytes += clip->samples().size() * sizeof(std::int16_t);
+            }
+        }
+        if (bytes == 0) {
+            state.SkipWithError("the clips hold no samples to upload");
+            return;
+        }
         auto mixer = engine::OpenAlBackend::openLoopback(48000);
         if (!mixer) {
             state.SkipWithError(mixer.error.c_str());
             return;
         }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(engine::preloadClips(*mixer.backend, resources, ClipFolders));
+        benchmark::DoNotOptimize(engine::preloadClips(*mixer.backend, *resources, ClipFolders));
         state.PauseTiming();
         mixer.backend.reset();
+        resources.reset();
         state.ResumeTiming();
     }
-    std::size_t bytes = 0;
-    for (const std::string& folder : ClipFolders)
-        for (const auto& clip : resources.loadAllClips(folder))
-            bytes += clip->samples().size() * sizeof(std::int16_t);
     report(state, clips, bytes);
 }
 BENCHMARK(UploadEveryClipToTheMixer)->Unit(benchmark::kMillisecond)->UseRealTime();
