@@ -1,6 +1,12 @@
 // The engine's own cost per frame: a scene of a few hundred components with updates, fixed steps,
-// repeating calls and routines, stepped at the headless fixed delta.
+// repeating calls and routines, stepped at the headless fixed delta. PlainLoop is its floor: the
+// same work for the same components written as a plain C++ loop over an array, no engine in between
+// (counter xPlainLoop of FrameLoop is the ratio, measured in the same run).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
 
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -34,6 +40,9 @@ struct Busy : engine::ComponentOf<Busy> {
     }
 };
 
+// The plain loop's time per frame for that many components; with a state, it is the benchmark itself.
+double plainFrameMicroseconds(int components, benchmark::State* state);
+
 void FrameLoop(benchmark::State& state) {
     const int components = static_cast<int>(state.range(0));
     engine::Services services;
@@ -50,10 +59,105 @@ void FrameLoop(benchmark::State& state) {
         all[i]->StartCoroutine(i % 3 == 0 ? "Spin" : "Pulse");
     }
     for (auto _ : state) scene.frame(1.0f / 60.0f);
+    const double engineMicroseconds = [&] {
+        constexpr int Frames = 20000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Frames; ++i) scene.frame(1.0f / 60.0f);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / Frames;
+    }();
+    // The floor timed right after, on the same core, so the ratio holds on a busy machine.
+    state.counters["xPlainLoop"] = engineMicroseconds / plainFrameMicroseconds(components, nullptr);
     state.counters["components"] = components;
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// What the engine's frame does for the busy components, by hand, as a plain C++ game loop would
+// write it: components behind an interface, each on the heap; an update, a fixed step on the same
+// 0.02 s clock, a call every 0.05 s for every second one, and a routine that wakes every frame
+// (every third) or every 0.1 s, with the times kept as the scene keeps them.
+struct PlainComponent {
+    virtual ~PlainComponent() = default;
+    virtual void Update() = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Tick() = 0;
+    virtual void Resume() = 0;
+    bool ticks = false;
+    bool spins = false;
+    double nextTick = 0.0;
+    double nextPulse = 0.0;
+};
+
+struct PlainBusy : PlainComponent {
+    int work = 0;
+    void Update() override { ++work; }
+    void FixedUpdate() override { ++work; }
+    void Tick() override { ++work; }
+    void Resume() override { ++work; }
+};
+
+struct PlainScene {
+    static constexpr float FixedStep = engine::Scene::FixedStep;
+    static constexpr double Slack = 1e-6;
+    std::vector<std::unique_ptr<PlainComponent>> components;
+    double time = 0.0;
+    float accumulator = 0.0f;
+
+    void frame(float delta) {
+        time += delta;
+        accumulator += delta;
+        while (accumulator >= FixedStep - 1e-6f) {
+            accumulator -= FixedStep;
+            for (auto& c : components) c->FixedUpdate();
+        }
+        for (auto& c : components) c->Update();
+        for (auto& c : components)
+            if (c->ticks && c->nextTick <= time + Slack) {
+                c->nextTick += 0.05f;
+                c->Tick();
+            }
+        for (auto& c : components) {
+            if (c->spins) {
+                c->Resume();
+            } else if (c->nextPulse <= time + Slack) {
+                c->Resume();
+                c->nextPulse = time + 0.1f;
+            }
+        }
+    }
+};
+
+double plainFrameMicroseconds(int components, benchmark::State* state) {
+    PlainScene scene;
+    for (int i = 0; i < components; ++i) {
+        auto busy = std::make_unique<PlainBusy>();
+        busy->ticks = i % 2 == 0;
+        busy->spins = i % 3 == 0;
+        busy->nextPulse = 0.1f;
+        busy->Resume();  // the routine's first step runs when it starts
+        scene.components.push_back(std::move(busy));
+    }
+    if (state) {
+        for (auto _ : *state) {
+            scene.frame(1.0f / 60.0f);
+            benchmark::ClobberMemory();
+        }
+        return 0.0;
+    }
+    constexpr int Frames = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Frames; ++i) {
+        scene.frame(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / Frames;
+}
+
+void PlainLoop(benchmark::State& state) {
+    plainFrameMicroseconds(static_cast<int>(state.range(0)), &state);
+    state.counters["components"] = static_cast<double>(state.range(0));
+}
+
 BENCHMARK(FrameLoop)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainLoop)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
