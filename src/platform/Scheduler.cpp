@@ -13,7 +13,8 @@ constexpr double TimeSlack = 1e-7;
 }  // namespace
 
 void Scheduler::invoke(Component& target, const std::string& name, float delay, float period) {
-    calls_.push_back(Call{&target, target.lifetime(), name, scene_.time() + std::max(0.0f, delay), period});
+    calls_.push_back(Call{&target, target.lifetime(), name, scene_.time() + std::max(0.0f, delay), period,
+                          target.operations().findOperation(name)});
 }
 
 void Scheduler::cancel(const Component& target, const std::string& name) {
@@ -37,8 +38,9 @@ void Scheduler::runDueCalls() {
     // Calls added while running wait for the next frame; each repeating call fires at most once a frame.
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (calls_[i].cancelled || calls_[i].life.expired() || calls_[i].due > now) continue;
+        if (calls_[i].cancelled || calls_[i].due > now || calls_[i].life.expired()) continue;
         Component* target = calls_[i].target;
+        const OperationTable::Operation* operation = calls_[i].operation;
         const std::string name = calls_[i].name;
         if (calls_[i].period >= 0.0f) {
             calls_[i].due += calls_[i].period > 0.0f ? calls_[i].period : scene_.deltaTime();
@@ -46,7 +48,12 @@ void Scheduler::runDueCalls() {
             calls_[i].cancelled = true;
         }
         if (!target->isActive()) continue;  // inactive objects get no calls
-        scene_.guarded(target, name, [&] { target->call(name); });
+        scene_.guarded(target, name, [&] {
+            if (operation)
+                (*operation)(*target, Argument{});
+            else
+                target->call(name);  // reports the missing operation
+        });
     }
     compact(calls_);
 }
@@ -102,8 +109,9 @@ void Scheduler::resumeRoutines() {
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Running& running = *routines_[i];
-        if (running.stopped || running.life.expired()) continue;
-        if (running.waitFrame >= frame || running.resumeAt > now) continue;
+        // The routine's own fields first: most routines are waiting, and the lifetime is elsewhere.
+        if (running.stopped || running.waitFrame >= frame || running.resumeAt > now) continue;
+        if (running.life.expired()) continue;
         step(running);
     }
     compact(routines_);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/OperationTable.h"
 #include "platform/Routine.h"
 
 namespace engine {
@@ -42,6 +43,9 @@ private:
         std::string name;
         double due;
         float period;
+        // Looked up once when the call is made: a component's operations never change. Null when
+        // it has none of that name, and each firing reports it.
+        const OperationTable::Operation* operation = nullptr;
         bool cancelled = false;
     };
     struct Running {
