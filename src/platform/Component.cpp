@@ -14,11 +14,6 @@ const OperationTable& Component::operations() const {
 
 Scene& Component::scene() const { return object_->scene(); }
 
-bool Component::isActive() const {
-    return enabled && !destroyed_ && object_ && !object_->isTemplate() && !object_->isDestroyed() &&
-           object_->activeInHierarchy();
-}
-
 bool Component::hasOperation(std::string_view name) const {
     return operations().findOperation(name) != nullptr;
 }

@@ -69,7 +69,9 @@ public:
 
     SceneObject& object() const { return *object_; }
     Scene& scene() const;
-    bool isActive() const;  // enabled, not destroyed and its object active in the hierarchy
+    // Enabled, not destroyed and its object active in the hierarchy (asked for every hook of every
+    // frame, so the object's part is kept here by the object).
+    bool isActive() const { return enabled && !destroyed_ && objectRunning_; }
     bool isDestroyed() const { return destroyed_; }  // marked by Scene::Destroy, removed at the frame's end
 
     // Named operations.
@@ -100,6 +102,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool objectRunning_ = false;  // the object is live, not a template and active in the hierarchy
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

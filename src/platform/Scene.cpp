@@ -48,6 +48,7 @@ SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, C
         map.add(component.get(), clone.get());
         copy.components_.push_back(std::move(clone));
     }
+    copy.refreshComponentsRunning();
     for (const SceneObject* child : original.children_) copyTree(*child, &copy, map);
     return copy;
 }
@@ -100,6 +101,7 @@ void Scene::Destroy(SceneObject& object) {
         stack.pop_back();
         if (o->destroyed_) continue;
         o->destroyed_ = true;
+        o->refreshComponentsRunning();
         for (auto& component : o->components_) scheduler_.forget(*component);
         for (SceneObject* child : o->children_) stack.push_back(child);
     }

@@ -41,6 +41,7 @@ void SceneObject::refreshActivation() {
     const bool active = active_ && (!parent_ || parent_->activeInHierarchy_);
     if (active == activeInHierarchy_) return;  // the subtree below is already in step
     activeInHierarchy_ = active;
+    refreshComponentsRunning();
     if (active) scene_->noteStartChance();
     for (SceneObject* child : children_) child->refreshActivation();
 }
@@ -188,8 +189,14 @@ glm::vec3 SceneObject::lossyScale() const {
     return placement().worldScale;
 }
 
+void SceneObject::refreshComponentsRunning() {
+    const bool running = !isTemplate_ && !destroyed_ && activeInHierarchy_;
+    for (auto& component : components_) component->objectRunning_ = running;
+}
+
 void SceneObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
+    component->objectRunning_ = !isTemplate_ && !destroyed_ && activeInHierarchy_;
     Component& ref = *component;
     components_.push_back(std::move(component));
     scene_->registerComponent(ref);

@@ -136,6 +136,8 @@ private:
     Scene* scene_;
     bool isTemplate_;
     bool active_ = true;
+    // Tells each component whether this object is live, not a template and active in the hierarchy.
+    void refreshComponentsRunning();
     bool activeInHierarchy_ = true;  // kept in step with the flags up the chain
     bool destroyed_ = false;
     SceneObject* parent_ = nullptr;
