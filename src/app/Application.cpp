@@ -45,6 +45,19 @@ int runAutoplay(HeadlessRunner& runner, const LaunchOptions& options) {
     return finishAutoplay(bot.report(), options);
 }
 
+int playHeadless(HeadlessRunner& runner, const Script* script, const LaunchOptions& options) {
+    if (script) {
+        if (const auto failure = runner.run(*script)) {
+            std::cerr << *failure << '\n';
+            return Failure;
+        }
+        return Success;
+    }
+    if (options.autoplay) return runAutoplay(runner, options);
+    runner.runFrames(options.frames.value_or(0));
+    return Success;
+}
+
 int runHeadless(const LaunchOptions& options) {
     std::optional<ScriptParser::Result> parsed;
     if (options.script) {
@@ -59,16 +72,13 @@ int runHeadless(const LaunchOptions& options) {
         std::cerr << "holdfast: " << *error << '\n';
         return Failure;
     }
-    if (parsed) {
-        if (const auto failure = runner.run(parsed->script)) {
-            std::cerr << *failure << '\n';
-            return Failure;
-        }
-        return Success;
+    const int code = playHeadless(runner, parsed ? &parsed->script : nullptr, options);
+    // A cut event log is no record of the run: the run has not succeeded.
+    if (const auto error = runner.events().close()) {
+        std::cerr << "holdfast: " << *error << '\n';
+        return Failure;
     }
-    if (options.autoplay) return runAutoplay(runner, options);
-    runner.runFrames(options.frames.value_or(0));
-    return Success;
+    return code;
 }
 
 // Without a window the game cannot be shown: that is a failure, whatever was asked for.

@@ -55,8 +55,28 @@ std::optional<std::int64_t> count(std::string_view text) {
     return value;
 }
 
+// A piece of the script as an error message shows it: printable ASCII as it is, every other byte as
+// \xNN, and cut short, so that a binary or huge file cannot fill the terminal with raw bytes.
+std::string shown(std::string_view text) {
+    constexpr std::size_t MaxShownBytes = 60;
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < MaxShownBytes; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            out.push_back(static_cast<char>(byte));
+        } else {
+            out += "\\x";
+            out.push_back(Digits[byte >> 4]);
+            out.push_back(Digits[byte & 0x0F]);
+        }
+    }
+    if (text.size() > MaxShownBytes) out += "...";
+    return out;
+}
+
 std::string got(std::string_view text) {
-    return text.empty() ? "" : ", got '" + std::string(text) + "'";
+    return text.empty() ? "" : ", got '" + shown(text) + "'";
 }
 
 std::optional<ScriptTarget> target(std::string_view text) {
@@ -160,14 +180,14 @@ Parsed parseExpect(std::string_view rest) {
     const auto [opText, valueText] = splitWord(afterPath);
     if (valueText.empty()) return "'expect' expects PATH OP VALUE" + got(rest);
     const auto path = SnapshotPath::parse(pathText);
-    if (!path) return "'expect' path '" + std::string(pathText) + "' has an empty part";
+    if (!path) return "'expect' path '" + shown(pathText) + "' has an empty part";
     const auto op = Expectation::parseOp(opText);
     if (!op) return "'expect' expects an operator ==, !=, <, <=, > or >=" + got(opText);
     if (nesting(valueText) > MaxValueDepth)
         return "'expect' value nests deeper than " + std::to_string(MaxValueDepth) + " levels";
     auto value = nlohmann::json::parse(valueText, nullptr, false);
     if (value.is_discarded())
-        return "'expect' value is not JSON: " + std::string(valueText) + " (write text in double quotes)";
+        return "'expect' value is not JSON: " + shown(valueText) + " (write text in double quotes)";
     return script::Expect{Expectation(*path, *op, std::move(value))};
 }
 
@@ -187,7 +207,7 @@ std::variant<ScriptCommand, std::string> ScriptParser::parseLine(std::string_vie
     if (word == "dump") return parseDump(rest);
     if (word == "shot") return parseShot(rest);
     if (word == "expect") return parseExpect(rest);
-    return "unknown command '" + std::string(word) +
+    return "unknown command '" + shown(word) +
            "' (expected wait, frames, down, move, follow, up, click, clock, ads, dump, shot or expect)";
 }
 
@@ -202,9 +222,13 @@ ScriptParser::Result ScriptParser::parse(std::string_view text, const std::strin
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.empty() || line.front() == '#') continue;
         auto parsed = parseLine(line);
-        if (auto* error = std::get_if<std::string>(&parsed))
+        if (auto* error = std::get_if<std::string>(&parsed)) {
+            if (result.errors.size() == MaxErrors) {
+                result.errors.push_back(result.script.where(number) + "more errors; the rest is not checked");
+                break;
+            }
             result.errors.push_back(result.script.where(number) + *error);
-        else
+        } else
             result.script.lines.push_back(
                 {number, std::string(line), std::move(std::get<ScriptCommand>(parsed))});
     }

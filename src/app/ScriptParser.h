@@ -20,13 +20,17 @@ public:
         bool ok() const { return errors.empty(); }
     };
 
-    // Every line is checked; the script is usable only when no line has an error.
+    // Every line is checked until MaxErrors lines have failed; the script is usable only when no
+    // line has an error.
     static Result parse(std::string_view text, const std::string& file);
     // Reads and parses a script file, named in messages as it is written here.
     static Result load(const std::filesystem::path& file);
 
     // A script bigger than this is not a script.
     static constexpr std::uintmax_t MaxFileBytes = 4u * 1024 * 1024;
+    // Errors reported before the parser gives up on a file: one that is not a script at all gives
+    // a screenful, not a line per line.
+    static constexpr std::size_t MaxErrors = 10;
 
 private:
     // One command line (trimmed, not a comment): the command, or what was expected.

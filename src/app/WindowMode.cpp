@@ -98,6 +98,10 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
         std::cerr << *failure << '\n';
         return 1;
     }
+    if (const auto error = session.closeEventLog()) {
+        std::cerr << "holdfast: " << *error << '\n';
+        return 1;
+    }
     return code;
 #else
     (void)options;

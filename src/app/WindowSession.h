@@ -63,6 +63,8 @@ public:
     bool scripted() const { return script_ != nullptr || options_.autoplay; }
     // What the bot did, with --autoplay once it has begun.
     const AutoplayReport* autoplayReport() const;
+    // Closes the event log; why it is not whole, if it is not (a full disk).
+    std::optional<std::string> closeEventLog() { return events_.close(); }
     // "file:line: reason" of the script line that failed.
     std::optional<std::string> scriptFailure() const;
 

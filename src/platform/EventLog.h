@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
 
     // Opens the file lines go to; false if it cannot be written.
     bool open(const std::string& path);
+    // Flushes and closes the file; why it is not whole if any line, the flush or the close failed
+    // (a full disk), for the caller to report. Nothing more is written after a failed write.
+    std::optional<std::string> close();
     void setGameTime(std::function<double()> gameTime) { gameTime_ = std::move(gameTime); }
 
     void emit(const std::string& type, nlohmann::json fields = nlohmann::json::object());
@@ -27,8 +31,12 @@ public:
     void setKeeping(bool keep) { keep_ = keep; }
 
 private:
+    void noteWriteFailure();
+
     std::function<double()> gameTime_;
     std::ofstream file_;
+    std::string path_;
+    std::string writeError_;  // the first failed write's reason
     std::vector<nlohmann::json> entries_;
     bool keep_ = true;
 };

@@ -1,6 +1,7 @@
 #include "platform/GameServicesStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <system_error>
@@ -110,19 +111,26 @@ GameServicesStore::GameServicesStore(std::filesystem::path file) : file_(std::mo
 GameServicesStore::~GameServicesStore() = default;
 
 void GameServicesStore::openOrRecover() {
+    opened_.reset();
     if (file_.empty()) {
         if (const auto failure = open({})) Log::line("game services: no store at all: " + failure->reason);
         return;
     }
     std::optional<OpenFailure> failure = open(file_);
-    if (!failure) return;
+    if (!failure) {
+        opened_ = identityOf(file_);
+        return;
+    }
     if (failure->damaged) {
         close();
         setAside();
         Log::line("game services: the store '" + file_.string() + "' was damaged (" + failure->reason +
                   "); it is set aside as '" + file_.string() + DamagedSuffix + "' and a new one started");
         failure = open(file_);
-        if (!failure) return;
+        if (!failure) {
+            opened_ = identityOf(file_);
+            return;
+        }
     }
     // The file cannot be used at all: this run keeps its records in memory.
     close();
@@ -139,6 +147,8 @@ std::optional<GameServicesStore::OpenFailure> GameServicesStore::open(const std:
     const int code = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     database_.reset(raw);
     if (code != SQLITE_OK) return OpenFailure{messageOf(raw, code), false};
+    // Another program reading or backing up the file holds it for a moment; a report waits for it.
+    sqlite3_busy_timeout(raw, BusyTimeoutMilliseconds);
     return prepareLayout(onDisk);
 }
 
@@ -224,7 +234,37 @@ bool GameServicesStore::run(sqlite3_stmt* statement, const char* what) {
     return false;
 }
 
+std::optional<GameServicesStore::FileIdentity> GameServicesStore::identityOf(const std::filesystem::path& file) {
+    struct stat status {};
+    if (file.empty() || ::stat(file.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+}
+
+void GameServicesStore::followRemovedFile() {
+    if (file_.empty() || !opened_ || identityOf(file_) == opened_) return;
+    // The open database is all that is left of the removed file: its records go to the new one.
+    const auto heldAchievements = achievements();
+    const auto heldLeaderboards = leaderboards();
+    Log::line("game services: the store '" + file_.string() +
+              "' was removed or replaced while the game ran; its records go to a new one");
+    close();
+    openOrRecover();
+    for (const auto& achievement : heldAchievements) insertProgress(achievement.id, achievement.progress);
+    for (const auto& board : heldLeaderboards)
+        for (const std::int64_t score : board.scores) insertScore(board.id, score);
+}
+
 bool GameServicesStore::recordProgress(const std::string& achievementId, double percent) {
+    followRemovedFile();
+    return insertProgress(achievementId, percent);
+}
+
+bool GameServicesStore::recordScore(const std::string& leaderboardId, std::int64_t score) {
+    followRemovedFile();
+    return insertScore(leaderboardId, score);
+}
+
+bool GameServicesStore::insertProgress(const std::string& achievementId, double percent) {
     if (!upsertProgress_ || std::isnan(percent)) return false;
     sqlite3_stmt* statement = upsertProgress_.get();
     const Rewind rewind(statement);
@@ -234,7 +274,7 @@ bool GameServicesStore::recordProgress(const std::string& achievementId, double 
     return run(statement, "an achievement");
 }
 
-bool GameServicesStore::recordScore(const std::string& leaderboardId, std::int64_t score) {
+bool GameServicesStore::insertScore(const std::string& leaderboardId, std::int64_t score) {
     if (!insertScore_ || !pruneScores_) return false;
     const int idBytes = static_cast<int>(leaderboardId.size());
     {

@@ -18,9 +18,13 @@ namespace engine {
 // progress and whether it is unlocked, and each leaderboard's best scores. Every statement is
 // prepared once with parameters. A file that is not a database of this layout (damaged, cut short,
 // written by something else) is renamed with DamagedSuffix and a fresh one takes its place, with
-// one log line; when no file can be used at all, the records live in memory for this run.
+// one log line; when no file can be used at all, the records live in memory for this run. Another
+// program holding the file briefly is waited for (BusyTimeoutMilliseconds); a file removed or
+// replaced while the game runs is noticed at the next report, logged, and a new file takes the
+// records this run still holds.
 class GameServicesStore {
 public:
+    static constexpr int BusyTimeoutMilliseconds = 5000;
     static constexpr const char* FileName = "gameservices.db";
     static constexpr const char* DamagedSuffix = ".damaged";
     static constexpr int ScoresKept = 100;  // per leaderboard, best first; lower ones are dropped
@@ -70,6 +74,18 @@ private:
     void close();
     void setAside() const;
     bool run(sqlite3_stmt* statement, const char* what);
+    // Where the open file is on its device; nothing for a store in memory.
+    struct FileIdentity {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> identityOf(const std::filesystem::path& file);
+    // Before a report: if the file under the store's name is no longer the one open, starts a new
+    // one holding every record of the old.
+    void followRemovedFile();
+    bool insertProgress(const std::string& achievementId, double percent);
+    bool insertScore(const std::string& leaderboardId, std::int64_t score);
 
     std::filesystem::path file_;
     Database database_;  // first, so the statements are finalised before it closes
@@ -78,6 +94,7 @@ private:
     Statement pruneScores_;
     Statement selectAchievements_;
     Statement selectScores_;
+    std::optional<FileIdentity> opened_;  // the file the database was opened from
     bool failureLogged_ = false;
 };
 

@@ -146,6 +146,31 @@ TEST(ScriptParser, ReportsEveryBadLineAndKeepsNone) {
     EXPECT_FALSE(result.ok());
 }
 
+// A file that is no script at all (here 600 KB of bytes of every value) gives a screenful of
+// errors, each showing the file's bytes escaped and cut short, never the raw bytes.
+TEST(ScriptParser, AFileThatIsNoScriptGivesAFewEscapedErrors) {
+    std::string garbage;
+    for (std::size_t i = 0; garbage.size() < 600 * 1024; ++i)
+        garbage.push_back(static_cast<char>((i * 7919 + i / 251) % 256));
+    const auto result = ScriptParser::parse(garbage, "bad.hf");
+
+    ASSERT_EQ(result.errors.size(), ScriptParser::MaxErrors + 1);
+    EXPECT_NE(result.errors.back().find("more errors; the rest is not checked"), std::string::npos);
+    std::size_t bytes = 0;
+    for (const std::string& error : result.errors) {
+        bytes += error.size();
+        EXPECT_TRUE(error.starts_with("bad.hf:")) << error;
+        for (const char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "raw byte " << static_cast<int>(c);
+    }
+    EXPECT_LT(bytes, 2000u);
+}
+
+TEST(ScriptParser, BytesOfABadLineAreShownEscaped) {
+    const auto result = ScriptParser::parse("wait \x01\xff\\\n", "s.hf");
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], "s.hf:1: 'wait' expects a number of seconds, got '\\x01\\xFF\\x5C'");
+}
+
 TEST(ScriptParser, AMissingFileIsAnErrorNamingIt) {
     const auto result = ScriptParser::load("no-such-folder/missing.hf");
     ASSERT_EQ(result.errors.size(), 1u);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,6 +130,50 @@ TEST_F(StoreTest, RecordsSurviveClosingAndReopening) {
     ASSERT_EQ(reopened.leaderboards().size(), 1u);
     EXPECT_EQ(reopened.leaderboards()[0].scores, std::vector<std::int64_t>{55});
     EXPECT_TRUE(logLines.empty());
+}
+
+// Another program takes the database's write lock for half a second, as a backup or a look with
+// the sqlite shell would: the reports made meanwhile wait for it instead of being lost.
+TEST_F(StoreTest, ReportsWaitForAnotherProgramsLockInsteadOfBeingLost) {
+    GameServicesStore store(file());
+    ASSERT_TRUE(store.recordScore("leaderboard_valley", 1));
+    std::promise<void> locked;
+    std::thread other([&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    });
+    locked.get_future().wait();
+    for (int score = 2; score <= 5; ++score) EXPECT_TRUE(store.recordScore("leaderboard_valley", score));
+    other.join();
+    ASSERT_EQ(store.leaderboards().size(), 1u);
+    EXPECT_EQ(store.leaderboards()[0].scores, (std::vector<std::int64_t>{5, 4, 3, 2, 1}));
+    EXPECT_TRUE(logLines.empty());
+}
+
+// The file is deleted while the game runs: the next report notices, says so once, and the records
+// of this run go to a new file that a later run finds.
+TEST_F(StoreTest, AStoreRemovedWhileTheGameRunsIsStartedAgainWithItsRecords) {
+    {
+        GameServicesStore store(file());
+        ASSERT_TRUE(store.recordProgress("achievement_play_1", 100.0));
+        ASSERT_TRUE(store.recordScore("leaderboard_valley", 10));
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+        ASSERT_TRUE(store.recordScore("leaderboard_valley", 20));
+        ASSERT_TRUE(store.recordScore("leaderboard_valley", 30));
+        EXPECT_EQ(logLines.size(), 1u);
+        ASSERT_FALSE(logLines.empty());
+        EXPECT_NE(logLines[0].find("was removed or replaced"), std::string::npos) << logLines[0];
+    }
+    GameServicesStore later(file());
+    ASSERT_EQ(later.leaderboards().size(), 1u);
+    EXPECT_EQ(later.leaderboards()[0].scores, (std::vector<std::int64_t>{30, 20, 10}));
+    ASSERT_EQ(later.achievements().size(), 1u);
+    EXPECT_TRUE(later.achievements()[0].unlocked);
 }
 
 // --- damaged files ---
