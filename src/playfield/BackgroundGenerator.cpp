@@ -61,6 +61,7 @@ void BackgroundGenerator::OnThemeChange(ThemeEnum newTheme) {
 }
 
 void BackgroundGenerator::OnThemeDeselect() {
+    CancelInvoke("RemoveBackground");
     engine::SceneObject& root = object();
     engine::SceneObject& parked = parking();
     root.localPosition = StartPos;
@@ -84,6 +85,8 @@ void BackgroundGenerator::InstantiateBackgrounds() {
 }
 
 void BackgroundGenerator::Reset() {
+    // A removal due from the last block step belongs to the chain being replaced.
+    CancelInvoke("RemoveBackground");
     engine::SceneObject& root = object();
     for (std::size_t i = root.childCount(); i > 0; --i) park(root.GetChild(i - 1));
     root.localPosition = StartPos;

@@ -35,7 +35,9 @@ void Carrier::BackgroundMoved() {
     Generation* area = Menu::Instance->Themes.at(world);
     if (!area) throw engine::Fault("no area for world " + std::to_string(world));
     engine::SceneObject& mover = object();
-    mover.GetChild(0).SetParent(&area->object(), true);
+    // The chain may have been taken back already by a world change or a reset; then only the mover
+    // goes home.
+    if (mover.childCount() > 0) mover.GetChild(0).SetParent(&area->object(), true);
     mover.setPosition(glm::vec3(0.0f));
 }
 

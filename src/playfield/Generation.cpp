@@ -245,6 +245,7 @@ void Generation::GameOver() {
 
 engine::Routine Generation::Reset() {
     blockCount = 0;
+    settleBackground();
     BackgroundGenerator& chain = background();
     if (chain.HasBackground()) chain.Reset();
     Block& start = require(StartBlock, "start block");
@@ -297,6 +298,7 @@ void Generation::buildPool() {
 }
 
 void Generation::OnThemeDeselect() {
+    settleBackground();
     destroyPool();
     require(StartBlockGO, "start block root").SetParent(&object(), true);
 }
@@ -306,6 +308,21 @@ void Generation::destroyPool() {
         for (engine::SceneObject* copy : list) scene().Destroy(*copy);
         list.clear();
     }
+}
+
+// A half-tile move still under way (a run that ended within its 0.4 s, a world left during it) is
+// called off: the chain goes back under the area as it was before the move and the mover stands
+// still at home, so the chain is laid out afresh on its slots and no late end of the move follows.
+void Generation::settleBackground() {
+    engine::SceneObject& mover = require(backgroundMover, "background mover");
+    engine::Animator& moving = mover.RequireComponent<engine::Animator>();
+    moving.ResetTrigger("Move");
+    // The mover's default state is where it rests.
+    if (const auto& machine = moving.controller())
+        moving.Play(machine->states().at(machine->defaultState()).name);
+    engine::SceneObject& chain = background().object();
+    if (chain.parent() == &mover) chain.SetParent(&object(), false);
+    mover.setPosition(glm::vec3(0.0f));
 }
 
 void Generation::MoveBackground() {

@@ -111,6 +111,7 @@ private:
     engine::SceneObject& carrierOf(const Block& block) const;
     void buildPool();
     void destroyPool();
+    void settleBackground();
 };
 
 }  // namespace holdfast

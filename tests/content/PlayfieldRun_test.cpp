@@ -210,6 +210,66 @@ TEST_F(RunTest, TheBackgroundMoverCarriesTheChainHalfATileTowardTheCameraAndHand
     EXPECT_EQ(valley.backgroundMover->position(), glm::vec3(0.0f));
 }
 
+// A game over that comes while a block step's half-tile move is under way, and a Return right after
+// it: the fresh chain sits on its slots, and browsing the worlds then meets no half-finished move.
+class MidStepReturnTest : public RunTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(MidStepReturnTest, TheFreshChainSitsOnItsSlots) {
+    Generation& valley = shownArea();
+    holdfast::BackgroundGenerator& chain = *game().Background;
+    const glm::vec3 slot = chain.object().localPosition;
+    hold(*target("start-block"), 3);
+    game().currentEvent = holdfast::GameEvent::Invincible;
+    // The second step: it also extends the chain and has the oldest tile removed half a second on.
+    const auto secondMove = [&] {
+        return valley.blockCount == 2 && chain.object().parent() == valley.backgroundMover;
+    };
+    for (double t = 0.0; t < 8.0 && !secondMove(); t += FrameSeconds) follow("block", FrameSeconds);
+    ASSERT_TRUE(secondMove());
+    wait(GetParam());  // the game over comes this long into the move
+    game().GameOver();
+    lift(1);
+    menu().ReturnToMenu();
+    wait(1.0);
+    EXPECT_EQ(chain.object().parent(), &valley.object());
+    EXPECT_EQ(chain.object().localPosition, slot);
+    EXPECT_EQ(valley.backgroundMover->localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(chain.object().childCount(), static_cast<std::size_t>(chain.count))
+        << "every slot has its tile";
+    for (const std::string& line : logLines)
+        EXPECT_EQ(line.find("BackgroundMoved"), std::string::npos) << line;
+}
+
+TEST_P(MidStepReturnTest, BrowsingTheWorldsRightAfterTheReturnMeetsNoHalfFinishedMove) {
+    Generation& valley = shownArea();
+    holdfast::BackgroundGenerator& chain = *game().Background;
+    const glm::vec3 slot = chain.object().localPosition;
+    hold(*target("start-block"), 3);
+    game().currentEvent = holdfast::GameEvent::Invincible;
+    for (double t = 0.0; t < 6.0 && chain.object().parent() != valley.backgroundMover; t += FrameSeconds)
+        follow("block", FrameSeconds);
+    ASSERT_EQ(chain.object().parent(), valley.backgroundMover) << "a block step moves the chain";
+    wait(GetParam());
+    game().GameOver();
+    lift(1);
+    menu().ReturnToMenu();
+    lift(1);
+    menu().NextTheme();
+    wait(0.45);
+    menu().PreviousTheme();
+    wait(1.0);
+    EXPECT_EQ(chain.object().parent(), &valley.object());
+    EXPECT_EQ(chain.object().localPosition, slot);
+    EXPECT_EQ(valley.backgroundMover->localPosition, glm::vec3(0.0f));
+    for (const std::string& line : logLines)
+        EXPECT_EQ(line.find("BackgroundMoved"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(IntoTheMove, MidStepReturnTest, ::testing::Values(0.0, 0.1, 0.2, 0.3),
+                         [](const auto& info) {
+                             return "After" + std::to_string(int(info.param * 10)) + "Tenths";
+                         });
+
 // The hazard's sweep at a pace, in one world: where it is, and which lanes' blocks it covers.
 struct SweepRecord {
     std::map<int, double> firstMet;  // lane → when the finger's ray on that lane's block first met it

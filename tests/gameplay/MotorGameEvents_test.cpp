@@ -224,8 +224,9 @@ TEST_P(IdleBoosterTest, NoBoosterIsSpentOutsideARunningRun) {
     EXPECT_EQ(Params::profile.BoostersUsed()[0], 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Idle, IdleBoosterTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "AfterAGameOver" : "BeforeTheGuidedRun"; });
+INSTANTIATE_TEST_SUITE_P(Idle, IdleBoosterTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "AfterAGameOver" : "BeforeTheGuidedRun";
+});
 
 TEST_F(EventsTest, TimedBoostersStackTheirThirtySeconds) {
     Params::profile.ExtractionBoost = 2;
