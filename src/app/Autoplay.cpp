@@ -37,9 +37,9 @@ constexpr double StartPatienceSeconds = 1.0;
 constexpr int IdleFingerFrames = 4;
 // The least time between two booster presses, and how clear of the blade the finger must be.
 constexpr double BoosterPauseSeconds = 2.0;
+constexpr double BoosterClearSeconds = 0.4;
 // What it buys first among kinds bought as often: the shield saves a run outright.
 constexpr std::array<int, Shop::BoosterCount> ShoppingOrder{1, 0, 2};
-constexpr double BoosterClearSeconds = 0.4;
 // An event that ends sooner than this is not trusted to keep the finger safe.
 constexpr Duration InvincibleMargin = Duration::fromMilliseconds(300);
 // After free coins that did not come (the video was skipped or failed), the bot tries again only
