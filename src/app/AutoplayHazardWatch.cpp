@@ -1,7 +1,10 @@
 #include "app/AutoplayHazardWatch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/BoxCollider.h"
 #include "platform/SceneObject.h"
@@ -50,6 +53,33 @@ bool AutoplayHazardWatch::meets(const engine::Ray& ray, const LocalRay& local, g
     return collider_->enterLocal(glm::vec3(local.toLocal * glm::vec4(moved, 1.0f)), local.direction).has_value();
 }
 
+// Every point of the path, moved into the collider's space, shifts the collider by the same turn of
+// its offset from where the blade is now; those shifts are affine in how far ahead and to which side,
+// so the four ends bound them all, and a ray that misses the collider grown by those bounds misses
+// every point. The bound is kept a thousandth larger than the figures it is made of, far above any
+// rounding, so it never turns away a point that the exact test would meet.
+bool AutoplayHazardWatch::mayMeet(const engine::Ray& ray, const LocalRay& local, glm::vec3 first, glm::vec3 last,
+                                  glm::vec3 spread) const {
+    const glm::mat3 turn(local.toLocal);
+    const glm::vec3 now = seen_.back().position;
+    glm::vec3 lowest(INFINITY);
+    glm::vec3 highest(-INFINITY);
+    for (const glm::vec3& end : {first, last})
+        for (const float side : {-1.0f, 1.0f}) {
+            const glm::vec3 shift = turn * (end + spread * side - now);
+            lowest = glm::min(lowest, shift);
+            highest = glm::max(highest, shift);
+        }
+    const glm::vec3 a = collider_->center - collider_->size * 0.5f;
+    const glm::vec3 b = collider_->center + collider_->size * 0.5f;
+    const glm::vec3 origin = glm::vec3(local.toLocal * glm::vec4(ray.origin, 1.0f));
+    const glm::vec3 slack = 1e-3f * (1.0f + glm::abs(origin) + glm::abs(a) + glm::abs(b) +
+                                     glm::max(glm::abs(lowest), glm::abs(highest)));
+    return engine::BoxCollider::enterBox(glm::min(a, b) + lowest - slack, glm::max(a, b) + highest + slack, origin,
+                                         local.direction)
+        .has_value();
+}
+
 bool AutoplayHazardWatch::threatens(const engine::Ray& ray, double extraSeconds) const {
     if (!collider_ || seen_.empty()) return false;
     const double now = seen_.back().time;
@@ -62,9 +92,13 @@ bool AutoplayHazardWatch::threatens(const engine::Ray& ray, double extraSeconds)
     const double horizon = sight_.lookaheadSeconds + extraSeconds;
     const glm::mat4 toLocal = collider_->object().worldToLocalMatrix();
     const LocalRay local{toLocal, glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f))};
-    for (int i = 0; i <= PathSamples; ++i) {
+    const auto judgedAt = [&](int i) {
         const double ahead = sight_.reactionSeconds + horizon * i / PathSamples;
-        const glm::vec3 judged = sighted + velocity * static_cast<float>(ahead);
+        return sighted + velocity * static_cast<float>(ahead);
+    };
+    if (!mayMeet(ray, local, judgedAt(0), judgedAt(PathSamples), across * sight_.marginUnits)) return false;
+    for (int i = 0; i <= PathSamples; ++i) {
+        const glm::vec3 judged = judgedAt(i);
         for (const float side : {-1.0f, 0.0f, 1.0f})
             if (meets(ray, local, judged + across * (side * sight_.marginUnits))) return true;
     }

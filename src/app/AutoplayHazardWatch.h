@@ -47,6 +47,10 @@ private:
         glm::vec3 direction;
     };
     bool meets(const engine::Ray& ray, const LocalRay& local, glm::vec3 position) const;
+    // Whether the ray can meet the blade anywhere between the two ends of its judged path, `spread`
+    // to either side: false means no point of the path needs trying.
+    bool mayMeet(const engine::Ray& ray, const LocalRay& local, glm::vec3 first, glm::vec3 last,
+                 glm::vec3 spread) const;
 
     Sight sight_;
     const engine::BoxCollider* collider_ = nullptr;

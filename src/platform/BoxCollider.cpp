@@ -22,8 +22,11 @@ std::optional<float> BoxCollider::intersect(const Ray& ray) const {
 }
 
 std::optional<float> BoxCollider::enterLocal(const glm::vec3& origin, const glm::vec3& direction) const {
-    const glm::vec3 lo = center - size * 0.5f;
-    const glm::vec3 hi = center + size * 0.5f;
+    return enterBox(center - size * 0.5f, center + size * 0.5f, origin, direction);
+}
+
+std::optional<float> BoxCollider::enterBox(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& origin,
+                                           const glm::vec3& direction) {
     float enter = 0.0f;
     float leave = INFINITY;
     for (int axis = 0; axis < 3; ++axis) {

@@ -22,6 +22,9 @@ public:
     // Where a ray given in the box's own space enters it, as a length along that ray: the slab test
     // alone, for a caller that tries many rays against one box and moves each into its space itself.
     std::optional<float> enterLocal(const glm::vec3& origin, const glm::vec3& direction) const;
+    // The same slab test against any box from lo to hi.
+    static std::optional<float> enterBox(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& origin,
+                                         const glm::vec3& direction);
 };
 
 }  // namespace engine
