@@ -1,5 +1,6 @@
 #include "platform/Camera.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/SceneObject.h"
@@ -21,9 +22,32 @@ glm::mat4 Camera::projectionMatrix(glm::vec2 screenSize) const {
     return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const glm::mat4& Camera::unprojection(glm::vec2 screenSize) const {
+    const SceneObject& o = object();
+    const glm::vec3 position = o.position();
+    const glm::quat rotation = o.rotation();
+    Unprojection& u = unprojection_;
+    if (u.known && sameBits(u.position, position) && sameBits(u.rotation, rotation) &&
+        sameBits(u.screenSize, screenSize) && sameBits(u.fieldOfView, fieldOfView) &&
+        sameBits(u.nearClip, nearClip) && sameBits(u.farClip, farClip))
+        return u.inverse;
+    u = Unprojection{position, rotation, screenSize, fieldOfView, nearClip, farClip,
+                     glm::inverse(projectionMatrix(screenSize) * viewMatrix()), true};
+    return u.inverse;
+}
+
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const {
     const glm::vec2 ndc = screenPoint / glm::max(screenSize, glm::vec2(1.0f)) * 2.0f - 1.0f;
-    const glm::mat4 inverse = glm::inverse(projectionMatrix(screenSize) * viewMatrix());
+    const glm::mat4& inverse = unprojection(screenSize);
     glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
     nearPoint /= nearPoint.w;

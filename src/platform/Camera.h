@@ -1,6 +1,8 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -31,6 +33,23 @@ public:
     Ray ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const;
     // Where a world point lands on screen (pixels, bottom-left origin); z is the distance along the view.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
+
+private:
+    // What a ray is cast from: the inverse of the view and projection, kept for as long as the
+    // figures it was made from stay the same to the bit (a pointer ray is cast every frame, several
+    // for the bot, from a camera that mostly stands still).
+    struct Unprojection {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec2 screenSize{0.0f};
+        float fieldOfView = 0.0f;
+        float nearClip = 0.0f;
+        float farClip = 0.0f;
+        glm::mat4 inverse{1.0f};
+        bool known = false;
+    };
+    const glm::mat4& unprojection(glm::vec2 screenSize) const;
+    mutable Unprojection unprojection_;
 };
 
 }  // namespace engine
