@@ -257,7 +257,7 @@ PlayfieldLayout readPlayfield(const engine::Resources& resources) {
 }
 
 WidgetLook readWidget(const ContentXml& xml, const pugi::xml_node& node) {
-    xml.allowOnly(node, {"name", "anchor", "position", "size", "fontSize", "color", "picture"});
+    xml.allowOnly(node, {"name", "anchor", "position", "size", "fontSize", "color", "picture", "plate"});
     WidgetLook look;
     look.anchor = xml.vec2(node, "anchor");
     look.position = xml.vec2(node, "position");
@@ -269,12 +269,13 @@ WidgetLook readWidget(const ContentXml& xml, const pugi::xml_node& node) {
     look.fontSize = xml.numberOr(node, "fontSize", 36.0f, 1.0f, 1000.0f);
     look.color = xml.colorOr(node, "color", glm::vec4(1.0f));
     look.picture = xml.optionalText(node, "picture").value_or("");
+    look.plate = xml.colorOr(node, "plate", glm::vec4(0.0f));
     return look;
 }
 
 PopupLook readPopup(const ContentXml& xml, const pugi::xml_node& node) {
     xml.allowOnly(node,
-                  {"size", "color", "labelPosition", "labelSize", "fontSize", "labelColor", "pictures"});
+                  {"size", "color", "labelPosition", "labelSize", "fontSize", "labelColor", "labelPlate", "pictures"});
     PopupLook popup;
     popup.size = xml.vec2(node, "size");
     popup.color = xml.color(node, "color");
@@ -282,6 +283,7 @@ PopupLook readPopup(const ContentXml& xml, const pugi::xml_node& node) {
     popup.labelSize = xml.vec2(node, "labelSize");
     popup.fontSize = xml.number(node, "fontSize", 1.0f, 1000.0f);
     popup.labelColor = xml.color(node, "labelColor");
+    popup.labelPlate = xml.colorOr(node, "labelPlate", glm::vec4(0.0f));
     popup.pictures = xml.words(node, "pictures", 4);
     if (popup.pictures.size() != 4)
         xml.fail(node, "attribute 'pictures' needs one picture for each of 1 to 4 units");

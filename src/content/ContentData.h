@@ -128,6 +128,7 @@ struct WidgetLook {
     float fontSize = 36.0f;
     glm::vec4 color{1.0f};
     std::string picture;
+    glm::vec4 plate{0.0f};  // a label's plate behind its text (none while clear)
 };
 
 // The extraction pop-ups: an icon with the amount beside it.
@@ -138,6 +139,7 @@ struct PopupLook {
     glm::vec2 labelSize{200.0f, 60.0f};
     float fontSize = 48.0f;
     glm::vec4 labelColor{1.0f};
+    glm::vec4 labelPlate{0.0f};  // behind the amount, so it reads over any world
     std::vector<std::string> pictures;  // by units extracted, 1 to 4
 };
 

@@ -134,6 +134,7 @@ engine::Label& HudBuilder::label(const std::string& name, engine::SceneObject& p
     auto& text = widget(name, parent).AddComponent<engine::Label>();
     text.fontSize = placed.fontSize;
     text.faceColor = placed.color;
+    text.plate = placed.plate;
     return text;
 }
 

@@ -17,6 +17,7 @@ const glm::vec4 PanelMaker::Backdrop{0.06f, 0.08f, 0.14f, 0.97f};
 const glm::vec4 PanelMaker::ButtonFace{0.2f, 0.45f, 0.85f, 1.0f};
 const glm::vec4 PanelMaker::QuietButtonFace{0.35f, 0.38f, 0.45f, 1.0f};
 const glm::vec4 PanelMaker::Ink{0.0f, 0.0f, 0.0f, 1.0f};
+const glm::vec4 PanelMaker::TextPlate{0.043f, 0.07f, 0.133f, 0.75f};
 
 namespace {
 constexpr float CheckInset = 0.6f;  // share of the box the check mark covers
@@ -126,6 +127,20 @@ engine::Toggle& PanelMaker::toggle(const std::string& name, engine::SceneObject&
     caption(name + "Caption", made.object(),
             {{1.0f, 0.5f}, {CaptionGap + captionWidth, 0.0f}, {captionWidth, place.size.y}}, TextFont, textId)
         .alignment = engine::TextAlignment::Left;
+    return made;
+}
+
+engine::Label& PanelMaker::platedLabel(const std::string& name, engine::SceneObject& parent,
+                                      const PanelPlace& place, float font, std::string shown) {
+    engine::Label& made = label(name, parent, place, font, std::move(shown));
+    made.plate = TextPlate;
+    return made;
+}
+
+engine::Label& PanelMaker::platedCaption(const std::string& name, engine::SceneObject& parent,
+                                        const PanelPlace& place, float font, int textId) {
+    engine::Label& made = caption(name, parent, place, font, textId);
+    made.plate = TextPlate;
     return made;
 }
 

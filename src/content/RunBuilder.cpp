@@ -95,6 +95,7 @@ engine::SceneObject& RunBuilder::buildPopup(int index, engine::SceneObject& canv
     auto& label = amount.AddComponent<engine::Label>();
     label.fontSize = look.fontSize;
     label.faceColor = look.labelColor;
+    label.plate = look.labelPlate;
     return popup;
 }
 

@@ -22,6 +22,9 @@ public:
     glm::vec4 faceColor{1.0f};
     float fontSize = 36.0f;  // canvas units
     TextAlignment alignment = TextAlignment::Center;
+    // A rounded plate drawn behind the text as laid out (not the whole box), so that it reads over
+    // any scene; none while its alpha is 0.
+    glm::vec4 plate{0.0f};
 
     // The text as styled runs for the renderer.
     std::vector<RichText::Run> runs() const;

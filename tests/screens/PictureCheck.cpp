@@ -1,6 +1,8 @@
 #include "PictureCheck.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +69,16 @@ std::optional<double> shareNear(const engine::PixelBuffer& picture, const engine
     return static_cast<double>(hits) / (static_cast<double>(x1 - x0) * (y1 - y0));
 }
 
+double relativeLuminance(glm::ivec3 colour) {
+    double sum = 0.0;
+    constexpr double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double c = colour[i] / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
 std::string percent(double share) {
     return std::to_string(static_cast<int>(std::round(share * 100.0))) + " %";
 }
@@ -110,6 +122,66 @@ std::vector<std::string> PictureCheck::widget(const engine::PixelBuffer& picture
         return {name + ": " + entry["color"].get<std::string>() + " covers " + percent(*share) +
                 " of its rectangle, expected at least " + percent(wanted)};
     return {};
+}
+
+double PictureCheck::contrastRatio(glm::ivec3 a, glm::ivec3 b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::optional<double> PictureCheck::textContrast(const engine::PixelBuffer& picture, const engine::Rect& rect,
+                                                 glm::ivec3 face) {
+    const auto x0 = static_cast<int>(std::ceil(rect.min.x)), x1 = static_cast<int>(std::floor(rect.max.x));
+    const auto y0 = static_cast<int>(std::ceil(rect.min.y)), y1 = static_cast<int>(std::floor(rect.max.y));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    // The glyphs' own box, and a margin round it of a fifth of their height.
+    int gx0 = x1, gx1 = x0, gy0 = y1, gy1 = y0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (near(picture.at(x, y), face)) {
+                gx0 = std::min(gx0, x), gx1 = std::max(gx1, x + 1);
+                gy0 = std::min(gy0, y), gy1 = std::max(gy1, y + 1);
+            }
+    if (gx1 <= gx0) return std::nullopt;
+    const int margin = std::max(2, (gy1 - gy0) / 5);
+    gx0 = std::max(0, gx0 - margin), gx1 = std::min(picture.width(), gx1 + margin);
+    gy0 = std::max(0, gy0 - margin), gy1 = std::min(picture.height(), gy1 + margin);
+    std::vector<double> behind;
+    std::vector<glm::ivec3> colours;
+    for (int y = gy0; y < gy1; ++y)
+        for (int x = gx0; x < gx1; ++x) {
+            const glm::u8vec4 p = picture.at(x, y);
+            if (near(p, face)) continue;
+            colours.emplace_back(p.r, p.g, p.b);
+        }
+    // All glyph and nothing else: the text is drawn on its own colour.
+    if (colours.empty()) return 1.0;
+    std::sort(colours.begin(), colours.end(), [](glm::ivec3 a, glm::ivec3 b) {
+        return relativeLuminance(a) < relativeLuminance(b);
+    });
+    return contrastRatio(face, colours[colours.size() / 2]);
+}
+
+std::vector<std::string> PictureCheck::contrast(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
+                                                const std::vector<std::string>& behind) {
+    std::vector<std::string> complaints;
+    if (!snapshot.contains("ui")) return complaints;
+    for (const auto& [name, entry] : snapshot["ui"].items()) {
+        if (!entry.value("active", false) || !entry.contains("text") || !entry["text"].is_string()) continue;
+        const std::string text = entry["text"].get<std::string>();
+        if (text.find_first_not_of(" \n") == std::string::npos) continue;
+        if (std::find(behind.begin(), behind.end(), name) != behind.end()) continue;
+        const auto rect = rectOf(snapshot, name);
+        const auto face = colourOf(entry);
+        if (!rect || !face) continue;
+        const auto ratio = textContrast(picture, clipped(*rect, picture), *face);
+        if (ratio && *ratio < MinContrast) {
+            char figure[16];
+            std::snprintf(figure, sizeof figure, "%.2f", *ratio);
+            complaints.push_back(name + " (\"" + text + "\"): contrast " + figure + ":1 against what lies behind it");
+        }
+    }
+    return complaints;
 }
 
 std::vector<std::string> PictureCheck::check(const engine::PixelBuffer& picture,

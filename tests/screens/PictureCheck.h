@@ -1,9 +1,12 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Rect.h"
 #include "platform/sdl/PixelBuffer.h"
 
 namespace screencheck {
@@ -25,6 +28,9 @@ public:
     static constexpr double InsetShare = 0.15;
     // Of a label's rectangle, at least this share shows its face colour (the glyphs).
     static constexpr double MinTextShare = 0.005;
+    // A text's face against what lies behind it, by the WCAG 2 contrast formula: large text reads
+    // from 3:1. Behind it is the middle brightness of the pixels round its glyphs that are not glyph.
+    static constexpr double MinContrast = 3.0;
 
     // What is wrong with the picture as a whole; empty when nothing is.
     static std::vector<std::string> wholePicture(const engine::PixelBuffer& picture);
@@ -32,6 +38,15 @@ public:
     // "screen" sections) and its rectangle in the picture must hold its colour.
     static std::vector<std::string> widget(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
                                            const std::string& name);
+    // Every text shown with something written (except those named in `behind`, texts under a
+    // panel that dims them on purpose) must stand out from what lies behind it.
+    static std::vector<std::string> contrast(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
+                                             const std::vector<std::string>& behind);
+    // The contrast ratio of two colours (0..255 a channel), 1 to 21.
+    static double contrastRatio(glm::ivec3 a, glm::ivec3 b);
+    // The text's contrast as contrast() measures it; none when it cannot be measured (no glyph seen).
+    static std::optional<double> textContrast(const engine::PixelBuffer& picture, const engine::Rect& rect,
+                                              glm::ivec3 face);
     // Both, for the picture and every named object; also the picture must be the screen's size.
     static std::vector<std::string> check(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
                                           const std::vector<std::string>& names);

@@ -1,6 +1,8 @@
 // Checks what a window-mode automation run left behind:
 //   screen_check probe                          exit 0 when an off-screen GL window opens here, else 3
 //   screen_check picture PNG SNAPSHOT [NAME...] the screenshot against the snapshot the script dumped
+//   screen_check contrast PNG SNAPSHOT [NAME...] every text shown reads against what lies behind it,
+//                                               except the named ones (under a dimming panel)
 //   screen_check sound WAV MIN_SECONDS          a recording is long enough and not silent
 //   screen_check moment DIR                     DIR/NN.png with DIR/NN.json show the end of a run
 // Every complaint goes to stderr, one a line; exit 1 when there is any, 2 for a wrong command line.
@@ -51,6 +53,13 @@ int picture(const std::string& png, const std::string& snapshotFile, const std::
     return report(screencheck::PictureCheck::check(engine::PngFile::read(png), snapshot, names), png);
 }
 
+int contrast(const std::string& png, const std::string& snapshotFile, const std::vector<std::string>& behind) {
+    std::ifstream in(snapshotFile);
+    const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
+    if (snapshot.is_discarded() || !snapshot.is_object()) return report({"not a snapshot"}, snapshotFile);
+    return report(screencheck::PictureCheck::contrast(engine::PngFile::read(png), snapshot, behind), png);
+}
+
 int sound(const std::string& wav, const std::string& minSeconds) {
     std::ifstream in(wav, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
@@ -83,8 +92,10 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && args[0] == "probe") return probe();
     if (args.size() >= 3 && args[0] == "picture")
         return picture(args[1], args[2], {args.begin() + 3, args.end()});
+    if (args.size() >= 3 && args[0] == "contrast")
+        return contrast(args[1], args[2], {args.begin() + 3, args.end()});
     if (args.size() == 3 && args[0] == "sound") return sound(args[1], args[2]);
     if (args.size() == 2 && args[0] == "moment") return moment(args[1]);
-    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | sound WAV MIN_SECONDS | moment DIR\n";
+    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT [NAME...] | sound WAV MIN_SECONDS | moment DIR\n";
     return Usage;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/Label.h"
@@ -42,6 +43,31 @@ void GlTextPainter::draw(const Text& text, const Rect& rect, float unitScale, Gl
     const Cached& cached =
         layoutFor(&text, text.text, false, text.fontSize, unitScale, rect.size(), text.alignment);
     emit(cached, rect, text.color, batch);
+}
+
+std::optional<Rect> GlTextPainter::plateBox(const Label& label, const Rect& rect, float unitScale) {
+    // Padding round the glyphs, as shares of the tallest line's height.
+    constexpr float Across = 0.45f;
+    constexpr float Down = 0.2f;
+    if (label.text.empty()) return std::nullopt;
+    const Cached& cached =
+        layoutFor(&label, label.text, true, label.fontSize, unitScale, rect.size(), label.alignment);
+    const glm::vec2 topLeft(rect.min.x, rect.max.y);
+    Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    float tallest = 0.0f;
+    for (std::size_t i = 0; i < cached.layout.pieces.size(); ++i) {
+        const auto& texture = cached.textures[i];
+        if (!texture) continue;
+        const TextLayout::Piece& piece = cached.layout.pieces[i];
+        const glm::vec2 size = glm::vec2(texture->size()) * piece.scale;
+        const glm::vec2 corner(topLeft.x + piece.position.x, topLeft.y - piece.position.y);
+        box.min = glm::min(box.min, glm::vec2(corner.x, corner.y - size.y));
+        box.max = glm::max(box.max, glm::vec2(corner.x + size.x, corner.y));
+        tallest = std::max(tallest, size.y);
+    }
+    if (tallest <= 0.0f) return std::nullopt;
+    const glm::vec2 pad(tallest * Across, tallest * Down);
+    return Rect{box.min - pad, box.max + pad};
 }
 
 GlTextPainter::Cached& GlTextPainter::layoutFor(const void* widget, const std::string& text, bool rich,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     // unitScale: screen pixels per canvas unit at the widget.
     void draw(const Label& label, const Rect& rect, float unitScale, GlUiBatch& batch);
     void draw(const Text& text, const Rect& rect, float unitScale, GlUiBatch& batch);
+    // Where the label's glyphs land on screen, padded for a plate; nothing when it draws no text.
+    std::optional<Rect> plateBox(const Label& label, const Rect& rect, float unitScale);
     // Ends a frame: drops the layouts of widgets that have not been drawn for ForgetAfterFrames.
     void endFrame();
 

@@ -65,8 +65,10 @@ void GlUiPass::drawObject(const SceneObject& object, const UiLayout::Placement& 
             drawImage(*image, placement, tintOf(object), pictures);
         } else if (text_) {
             const float unitScale = std::abs(placement.unitScale.y);
-            if (const auto* label = dynamic_cast<const Label*>(component.get()))
+            if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+                if (label->plate.a > 0.0f) drawPlate(*label, placement, tintOf(object), pictures);
                 text_->draw(*label, placement.rect(), unitScale, batch_);
+            }
             else if (const auto* text = dynamic_cast<const Text*>(component.get()))
                 text_->draw(*text, placement.rect(), unitScale, batch_);
         }
@@ -90,6 +92,25 @@ void GlUiPass::drawImage(const Image& image, const UiLayout::Placement& placemen
         addSliced(texture, found.border, placement, quad);
     else
         batch_.add(texture.id(), quad);
+}
+
+void GlUiPass::drawPlate(const Label& label, const UiLayout::Placement& placement, const glm::vec4& tint,
+                         const PictureRegistry* pictures) {
+    const auto box = text_->plateBox(label, placement.rect(), std::abs(placement.unitScale.y));
+    if (!box) return;
+    const GlPictureCache::Found found = pictures_.find(PlatePicture, pictures);
+    UiLayout::Placement plate = placement;
+    plate.origin = box->min;
+    plate.extent = box->max - box->min;
+    GlUiBatch::Quad quad;
+    quad.corner0 = box->min;
+    quad.corner1 = box->max;
+    quad.color = label.plate * tint;
+    quad.color.a *= label.faceColor.a;  // a fading text takes its plate with it
+    if (found.texture && found.border > 0)
+        addSliced(*found.texture, found.border, plate, quad);
+    else
+        batch_.add(white_.id(), quad);
 }
 
 void GlUiPass::addSliced(const GlTexture& texture, int border, const UiLayout::Placement& placement,

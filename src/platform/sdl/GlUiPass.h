@@ -15,6 +15,7 @@ namespace engine {
 
 class FontLibrary;
 class Image;
+class Label;
 class PictureRegistry;
 class Scene;
 
@@ -26,6 +27,8 @@ class GlUiPass {
 public:
     static constexpr glm::vec4 PressedTint{0.78f, 0.78f, 0.78f, 1.0f};
     static constexpr glm::vec4 DisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // The picture a label's plate is cut from (it keeps its rounded corners at any size).
+    static constexpr const char* PlatePicture = "roundedRect";
 
     // Without fonts, text is left out.
     GlUiPass(GlApi api, FontLibrary* fonts);
@@ -41,6 +44,9 @@ public:
 private:
     void drawObject(const SceneObject& object, const UiLayout::Placement& placement,
                     const PictureRegistry* pictures);
+    // A label's plate: the rounded picture behind where its text lands.
+    void drawPlate(const Label& label, const UiLayout::Placement& placement, const glm::vec4& tint,
+                   const PictureRegistry* pictures);
     void drawImage(const Image& image, const UiLayout::Placement& placement, const glm::vec4& tint,
                    const PictureRegistry* pictures);
     // A picture with a border in nine pieces: corners kept, edges stretched along, the middle both ways.
