@@ -311,6 +311,21 @@ TEST_F(ParamsTest, SaveWhoseDigestCannotBeStoredKeepsThePreviousFile) {
     EXPECT_EQ(Params::profile.Money, 300u);
 }
 
+TEST_F(ParamsTest, SavesFailingOverAndOverLogOnlyAFewLines) {
+    preferencesFolder = folder / "settings";
+    saveProgress(100);
+    std::filesystem::remove_all(preferencesFolder);
+    writeFile(preferencesFolder, {});
+    logLines.clear();
+    for (std::uint32_t save = 0; save < 1000; ++save) {
+        Params::profile.Money = save;
+        Params::SaveProfile();
+    }
+    Params::finishSaves();
+    EXPECT_GE(logLines.size(), 2u);
+    EXPECT_LE(logLines.size(), 100u);
+}
+
 TEST(ParamsHashTest, GetHashGivesUppercaseDigitsOfTheWholeStream) {
     struct Case {
         std::string content;
