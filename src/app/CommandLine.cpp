@@ -112,6 +112,12 @@ public:
         app_.add_option("--ads", raw_.ads, "How the local advertising client answers")
             ->type_name("ready|never|fail|skip")
             ->check(quiet(CLI::IsMember({"ready", "never", "fail", "skip"})));
+        app_.add_option(
+                "--store", raw_.store,
+                "How the local store answers a coin pack: ask (its purchase sheet waits for Confirm or "
+                "Cancel), approve, cancel, fail")
+            ->type_name("ask|approve|cancel|fail")
+            ->check(quiet(CLI::IsMember({"ask", "approve", "cancel", "fail"})));
         screenshot_ =
             app_.add_option("--screenshot", raw_.screenshot, "Save the last frame as a PNG (window mode)")
                 ->type_name("FILE");
@@ -155,6 +161,7 @@ public:
         if (now_->count()) DateTime::parseIso(raw_.now, DateTime::Kind::Local, options.now.emplace());
         if (language_->count()) options.systemLanguage = lowercase(raw_.language);
         options.ads = engine::AdsSetting::parse(raw_.ads).value_or(engine::AdsSetting::Mode::Ready);
+        options.store = engine::StoreSetting::parse(raw_.store).value_or(engine::StoreSetting::Mode::Ask);
         if (screenshot_->count()) options.screenshot = raw_.screenshot;
         if (recordAudio_->count()) options.recordAudio = raw_.recordAudio;
         if (frames_->count()) options.frames = raw_.frames;
@@ -168,8 +175,9 @@ public:
 
 private:
     struct Raw {
-        std::string dataDir, script, events, seed, now, language, ads = "ready", screenshot, recordAudio, assets;
-        std::string report, screenSize;
+        std::string dataDir, script, events, seed, now, language, ads = "ready", screenshot, recordAudio,
+                                                                  assets;
+        std::string report, screenSize, store = "ask";
         std::int64_t frames = 0;
         std::int64_t runs = 0;
     };

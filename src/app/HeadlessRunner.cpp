@@ -30,6 +30,7 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
       application_(&events_),
       clock_(options_.now.value_or(defaultStart()), [this] { return scene_.time(); }),
       advertising_([this] { return scene_.time(); }, &events_, &automation_.ads),
+      store_(&events_, &automation_.store),
       scene_(services_) {
     events_.setGameTime([this] { return scene_.time(); });
     events_.setKeeping(false);
@@ -38,6 +39,7 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
     application_.setVersion(HOLDFAST_VERSION);
     application_.setSystemLanguage(options_.systemLanguage.value_or(DefaultLanguage));
     automation_.ads.set(options_.ads);
+    automation_.store.set(options_.store);
     if (options_.screenSize) input_.setScreenSize(glm::vec2(*options_.screenSize));
     services_.clock = &clock_;
     services_.input = &input_;
@@ -47,6 +49,7 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
     services_.application = &application_;
     services_.automation = &automation_;
     services_.advertising = &advertising_;
+    services_.store = &store_;
     scene_.setInputStage([this] { pointer_.sampleInto(input_); });
 }
 
@@ -105,6 +108,7 @@ void HeadlessRunner::frame() {
     scene_.frame(FrameDelta);
     audio_.update(scene_.deltaTime());
     advertising_.update();
+    store_.update();
 }
 
 void HeadlessRunner::runFrames(std::int64_t count) {

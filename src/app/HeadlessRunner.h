@@ -16,6 +16,7 @@
 #include "platform/GameServicesClient.h"
 #include "platform/Input.h"
 #include "platform/LocalAdvertisingClient.h"
+#include "platform/LocalStoreClient.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -79,6 +80,7 @@ private:
     engine::Automation automation_;
     engine::Clock clock_;
     engine::LocalAdvertisingClient advertising_;
+    engine::LocalStoreClient store_;
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<engine::GameServicesClient> gameServices_;  // its store lives in the data folder
     engine::Scene scene_;  // last: it goes first, while every service it uses still exists

@@ -8,6 +8,7 @@
 
 #include "core/DateTime.h"
 #include "platform/AdsSetting.h"
+#include "platform/StoreSetting.h"
 
 namespace holdfast {
 
@@ -22,6 +23,7 @@ struct LaunchOptions {
     std::optional<DateTime> now;
     std::optional<std::string> systemLanguage;
     engine::AdsSetting::Mode ads = engine::AdsSetting::Mode::Ready;
+    engine::StoreSetting::Mode store = engine::StoreSetting::Mode::Ask;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> recordAudio;  // WAV of everything played (window mode)
     bool autoplay = false;

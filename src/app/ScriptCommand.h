@@ -9,6 +9,7 @@
 #include "core/DateTime.h"
 #include "core/Duration.h"
 #include "platform/AdsSetting.h"
+#include "platform/StoreSetting.h"
 
 namespace holdfast {
 
@@ -43,6 +44,9 @@ struct ClockSet {
 struct Ads {
     engine::AdsSetting::Mode mode = engine::AdsSetting::Mode::Ready;
 };
+struct Store {
+    engine::StoreSetting::Mode mode = engine::StoreSetting::Mode::Ask;
+};
 struct Dump {
     std::filesystem::path file;
 };
@@ -58,6 +62,6 @@ struct Expect {
 
 using ScriptCommand = std::variant<script::WaitSeconds, script::WaitFrames, script::Down, script::Move,
                                    script::Follow, script::Up, script::Click, script::ClockAdvance,
-                                   script::ClockSet, script::Ads, script::Dump, script::Shot, script::Expect>;
+                                   script::ClockSet, script::Ads, script::Store, script::Dump, script::Shot, script::Expect>;
 
 }  // namespace holdfast

@@ -165,6 +165,12 @@ Parsed parseAds(std::string_view rest) {
     return script::Ads{*mode};
 }
 
+Parsed parseStore(std::string_view rest) {
+    const auto mode = engine::StoreSetting::parse(rest);
+    if (!mode) return "'store' expects ask, approve, cancel or fail" + got(rest);
+    return script::Store{*mode};
+}
+
 Parsed parseDump(std::string_view rest) {
     if (rest.empty()) return "'dump' expects a file name";
     return script::Dump{std::filesystem::path(std::string(rest))};
@@ -204,11 +210,13 @@ std::variant<ScriptCommand, std::string> ScriptParser::parseLine(std::string_vie
     if (word == "click") return parseClick(rest);
     if (word == "clock") return parseClock(rest);
     if (word == "ads") return parseAds(rest);
+    if (word == "store") return parseStore(rest);
     if (word == "dump") return parseDump(rest);
     if (word == "shot") return parseShot(rest);
     if (word == "expect") return parseExpect(rest);
     return "unknown command '" + shown(word) +
-           "' (expected wait, frames, down, move, follow, up, click, clock, ads, dump, shot or expect)";
+           "' (expected wait, frames, down, move, follow, up, click, clock, ads, store, dump, shot or "
+           "expect)";
 }
 
 ScriptParser::Result ScriptParser::parse(std::string_view text, const std::string& file) {

@@ -129,6 +129,13 @@ std::optional<std::string> ScriptRunner::run(const script::Ads& ads) {
     return std::nullopt;
 }
 
+std::optional<std::string> ScriptRunner::run(const script::Store& store) {
+    engine::Automation* automation = scene_.services().automation;
+    if (!automation) return "store: nothing in this run reads the store mode";
+    automation->store.set(store.mode);
+    return std::nullopt;
+}
+
 std::optional<std::string> ScriptRunner::run(const script::Dump& dump) {
     // A script looks at what is on storage: every save handed over is finished first.
     Params::finishSaves();

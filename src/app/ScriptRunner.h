@@ -16,7 +16,7 @@ class ScriptedPointer;
 namespace holdfast {
 
 // Plays a script against a running scene, frame by frame: the host asks before each frame whether
-// one is due, runs it, and asks again. Lines that take no game time (clock, ads, dump, expect) run
+// one is due, runs it, and asks again. Lines that take no game time (clock, ads, store, dump, expect) run
 // between frames; each pointer change gets a frame of its own, so the game sees a press and its
 // release in different frames.
 class ScriptRunner {
@@ -49,6 +49,7 @@ private:
     std::optional<std::string> run(const script::ClockAdvance& advance);
     std::optional<std::string> run(const script::ClockSet& set);
     std::optional<std::string> run(const script::Ads& ads);
+    std::optional<std::string> run(const script::Store& store);
     std::optional<std::string> run(const script::Dump& dump);
     std::optional<std::string> run(const script::Shot& shot);
     std::optional<std::string> run(const script::Expect& expect);

@@ -33,6 +33,7 @@ WindowSession::WindowSession(const LaunchOptions& options, const Script* script)
     // The mixer reads the effects whole and streams the music from the files as it plays.
     resources_.keepClipSamplesOnDisk();
     automation_.ads.set(options_.ads);
+    automation_.store.set(options_.store);
     events_.setKeeping(false);
 }
 
@@ -88,6 +89,8 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     advertising_ = std::make_unique<engine::LocalAdvertisingClient>([&scene] { return scene.time(); },
                                                                     &events_, &automation_.ads);
     services.advertising = advertising_.get();
+    store_ = std::make_unique<engine::LocalStoreClient>(&events_, &automation_.store);
+    services.store = store_.get();
     gameServices_ = std::make_unique<engine::GameServicesLocalClient>(application.dataFolder());
     services.gameServices = gameServices_.get();
     registerEngineTargets(scene);
@@ -121,6 +124,7 @@ void WindowSession::registerEngineTargets(engine::Scene& scene) {
 bool WindowSession::beforeFrame() {
     if (TerminationSignal::requested()) return false;
     if (advertising_) advertising_->update();
+    if (store_) store_->update();
     if (options_.autoplay && scene_) {
         if (!bot_) {
             bot_ = std::make_unique<Autoplay>(*scene_, pointer_, Autoplay::seedFor(options_.seed));

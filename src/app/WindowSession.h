@@ -14,6 +14,7 @@
 #include "platform/EventLog.h"
 #include "platform/GameServicesClient.h"
 #include "platform/LocalAdvertisingClient.h"
+#include "platform/LocalStoreClient.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
 #include "platform/headless/ScriptedPointer.h"
@@ -86,6 +87,7 @@ private:
     std::optional<engine::Clock> gameTimeClock_;  // automation and --now: the clock starts where asked
     std::unique_ptr<engine::Preferences> preferences_;
     std::unique_ptr<engine::LocalAdvertisingClient> advertising_;
+    std::unique_ptr<engine::LocalStoreClient> store_;
     std::unique_ptr<engine::GameServicesClient> gameServices_;  // its store lives in the data folder
     std::optional<ScriptRunner> runner_;
     std::unique_ptr<Autoplay> bot_;  // made on the first frame, once the profile is loaded

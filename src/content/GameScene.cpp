@@ -16,6 +16,7 @@
 #include "content/RunAutomation.h"
 #include "content/RunBuilder.h"
 #include "content/ShopScreenBuilder.h"
+#include "content/StoreBuilder.h"
 #include "content/WorldBuilder.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
@@ -64,6 +65,7 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     OptionsScreenBuilder::build(scene, hud.canvas(), menu, boot,
                                 scene.Find("GameServices")->RequireComponent<PlayGamesScript>());
     AdvertisingBuilder::build(scene, menu);
+    StoreBuilder::build(scene);
     hud.checkEveryLookUsed();
     scene.CreateObject("RunAutomation").AddComponent<RunAutomation>();
 }

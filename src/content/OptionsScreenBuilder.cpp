@@ -103,7 +103,8 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     consent.onValueChanged.bindValue(boot, "PrivacyPolicyChanged");
     menu.togglePrivacyPolicy = &consent;
 
-    make.button("BtnQuitOptions", panel, {Bottom, {0.0f, 190.0f}, {440.0f, 120.0f}}, text::Close,
+    // Clear of the Options button under it and of everything else that acts on the main screen.
+    make.button("BtnQuitOptions", panel, {BottomRight, {-30.0f, 290.0f}, {280.0f, 110.0f}}, text::Close,
                 PanelMaker::QuietButtonFace)
         .onClick.bind(options, "QuitOptions");
     engine::Label& version =

@@ -104,7 +104,7 @@ void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
 
 void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop, Menu& menu) {
     engine::Button& button =
-        make.plainButton("FreeCoinsButton", shopPanel, {Bottom, {0.0f, 290.0f}, {640.0f, 120.0f}});
+        make.plainButton("FreeCoinsButton", shopPanel, {BottomLeft, {30.0f, 290.0f}, {640.0f, 120.0f}});
     button.onClick.bind(menu, "GetFreeCoins");
     shop.FreeCoinsButton = &button;
     engine::SceneObject& face = button.object();
@@ -134,7 +134,9 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
     buildBoosters(make, shopPanel, shop, menu);
     buildCoinPacks(make, shopPanel, shop);
     buildFreeCoins(make, shopPanel, shop, menu);
-    make.button("BtnShopReturn", shopPanel, {Bottom, {0.0f, 110.0f}, {440.0f, 110.0f}}, text::Back,
+    // Beside the free coins, over a spot of the main screen where nothing acts: a second tap of a
+    // double tap on Shop or on this button meets no button and no start block.
+    make.button("BtnShopReturn", shopPanel, {BottomRight, {-30.0f, 290.0f}, {280.0f, 110.0f}}, text::Back,
                 PanelMaker::QuietButtonFace)
         .onClick.bind(shop, "BtnReturn");
     shopPanel.SetActive(false);  // opened by the menu's OpenShop

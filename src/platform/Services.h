@@ -12,6 +12,7 @@ class FrameGrabber;
 class GameServicesClient;
 class Input;
 class ModelRegistry;
+class StoreClient;
 class PictureRegistry;
 class Preferences;
 class Resources;
@@ -28,6 +29,7 @@ struct Services {
     Application* application = nullptr;
     GameServicesClient* gameServices = nullptr;
     AdvertisingClient* advertising = nullptr;
+    StoreClient* store = nullptr;  // in-app purchases with real money
     Automation* automation = nullptr;  // targets, snapshot sections and ad behaviour for automation
     ModelRegistry* models = nullptr;      // the models MeshRenderers name (null where nothing draws)
     PictureRegistry* pictures = nullptr;  // the pictures Images name (null where nothing draws)

@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
+#include "platform/StoreClient.h"
 #include "ui/CoinPayout.h"
 #include "ui/Menu.h"
 
@@ -124,7 +125,21 @@ void Shop::BuyBonus(int id) {
     Sound::PlaySound1(std::string("get1"));
 }
 
+std::string Shop::productId(int id) {
+    return "coinpack" + std::to_string(id);
+}
+
 void Shop::BuyCoins(int id) {
+    engine::StoreClient* store = scene().services().store;
+    // A scene without a store (the shop's own tests) takes the pack as a confirmed purchase.
+    if (store == nullptr) return GrantCoins(id);
+    // Real money: the store asks in its own sheet, and only a completed purchase grants the pack.
+    store->purchase(productId(id), lifetime(), [this, id](engine::StoreClient::Result result) {
+        if (result == engine::StoreClient::Result::Purchased) GrantCoins(id);
+    });
+}
+
+void Shop::GrantCoins(int id) {
     Menu& shown = menu();
     const std::optional<CoinPack> pack = coinPack(id);
     const std::uint32_t coins = pack ? pack->coins : 0;

@@ -53,8 +53,12 @@ struct Shop : engine::ComponentOf<Shop> {
     void BtnReturn();
     // The booster pop-up's confirm action: one booster for BonusPrice coins.
     void BuyBonus(int id);
-    // A coin-pack button: the pack's coins, counted in, and the ads switched off for good.
+    // A coin-pack button: asks the store to buy the pack (productId); a completed purchase grants it.
     void BuyCoins(int id);
+    // A bought pack: its coins, counted in, and the ads switched off for good.
+    void GrantCoins(int id);
+    // The store's product id of a coin pack.
+    static std::string productId(int id);
 
     // Free coins are there once two hours have passed since the last ones (strictly later).
     static bool freeCoinsAvailable(DateTime lastFreeCoins, DateTime now);

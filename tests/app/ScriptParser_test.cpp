@@ -23,6 +23,9 @@ struct Canonical {
         return "clock at " + c.instant.toIso() +
                (c.instant.kind() == DateTime::Kind::Local ? " local" : " ?");
     }
+    std::string operator()(const script::Store& c) const {
+        return "store " + std::string(engine::StoreSetting::name(c.mode));
+    }
     std::string operator()(const script::Ads& c) const {
         return "ads " + std::string(engine::AdsSetting::name(c.mode));
     }
@@ -69,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"clock -0.5", "clock by -18000000000 ticks"},
         GoodLine{"clock 2026-03-04T05:06:07", "clock at 2026-03-04T05:06:07 local"},
         GoodLine{"ads never", "ads never"}, GoodLine{"ads skip", "ads skip"},
+        GoodLine{"store ask", "store ask"}, GoodLine{"store approve", "store approve"},
+        GoodLine{"store cancel", "store cancel"}, GoodLine{"store fail", "store fail"},
         GoodLine{"dump out/state 1.json", "dump out/state 1.json"},
         GoodLine{"shot frames/hit 01.png", "shot frames/hit 01.png"},
         GoodLine{"expect profile.BestScore.0 >= 3", "expect [profile.BestScore.0] >= number 3"},
@@ -113,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "'clock' expects +HOURS or a local time YYYY-MM-DDTHH:MM:SS, got '2026-02-30T00:00:00'"},
         BadLine{"clock +1e12", "'clock' moves at most 87649415 hours, got '+1e12'"},
         BadLine{"ads sometimes", "'ads' expects ready, never, fail or skip, got 'sometimes'"},
-        BadLine{"dump", "'dump' expects a file name"},
-        BadLine{"shot", "'shot' expects a file name"},
+        BadLine{"store maybe", "'store' expects ask, approve, cancel or fail, got 'maybe'"},
+        BadLine{"dump", "'dump' expects a file name"}, BadLine{"shot", "'shot' expects a file name"},
         BadLine{"expect time >=", "'expect' expects PATH OP VALUE, got 'time >='"},
         BadLine{"expect profile..Coins == 1", "'expect' path 'profile..Coins' has an empty part"},
         BadLine{"expect time =~ 1", "'expect' expects an operator ==, !=, <, <=, > or >=, got '=~'"},
@@ -124,9 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "'expect' value nests deeper than 64 levels"},
         BadLine{"jump 3",
                 "unknown command 'jump' (expected wait, frames, down, move, follow, up, click, clock, ads, "
+                "store, "
                 "dump, shot or expect)"},
         BadLine{"Wait 1",
                 "unknown command 'Wait' (expected wait, frames, down, move, follow, up, click, clock, ads, "
+                "store, "
                 "dump, shot or expect)"}));
 
 TEST(ScriptParser, KeepsLineNumbersAcrossCommentsBlankLinesAndCrLf) {
