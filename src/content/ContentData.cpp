@@ -229,7 +229,9 @@ HazardShape readHazardShape(const ContentXml& xml, const pugi::xml_node& node) {
 }
 
 MomentLooks readMoments(const ContentXml& xml, const pugi::xml_node& node) {
-    xml.allowOnly(node, {"hitFlash", "clockFlash", "flashSeconds", "shakeSeconds", "shakeReach", "ringPulse"});
+    xml.allowOnly(node, {"hitFlash", "clockFlash", "flashSeconds", "shakeSeconds", "shakeReach", "ringPulse",
+                         "clockAlarm", "clockWarn", "tick", "fastSickle", "fastClock", "invincible",
+                         "extraction", "eventSound"});
     MomentLooks looks;
     looks.hitFlash = xml.color(node, "hitFlash");
     looks.clockFlash = xml.color(node, "clockFlash");
@@ -237,6 +239,12 @@ MomentLooks readMoments(const ContentXml& xml, const pugi::xml_node& node) {
     looks.shakeSeconds = xml.number(node, "shakeSeconds", 0.0f, 2.0f);
     looks.shakeReach = xml.number(node, "shakeReach", 0.0f, 50.0f);
     looks.ringPulse = xml.number(node, "ringPulse", 0.0f, 0.5f);
+    looks.clockAlarm = xml.color(node, "clockAlarm");
+    looks.clockWarnSeconds = xml.number(node, "clockWarn", 0.0f, 60.0f);
+    looks.tickSound = xml.text(node, "tick");
+    looks.eventBorders = {xml.color(node, "fastSickle"), xml.color(node, "fastClock"), xml.color(node, "invincible"),
+                          xml.color(node, "extraction")};
+    looks.eventSound = xml.text(node, "eventSound");
     return looks;
 }
 

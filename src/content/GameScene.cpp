@@ -59,7 +59,7 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     FingerBuilder::build(scene, FingerBuilder::read(*scene.services().resources), boot, menu);
     run.buildPopups(game, hud.canvas());
     hud.bindBoosters(game);
-    run.buildMoments(camera, hud.canvas());
+    run.buildMoments(camera, hud.canvas(), menu.Clock);
     // The overlay panels draw over everything else on the canvas; the advertising views have their own.
     ShopScreenBuilder::build(scene, hud.canvas(), menu);
     OptionsScreenBuilder::build(scene, hud.canvas(), menu, boot,

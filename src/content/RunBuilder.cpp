@@ -99,12 +99,51 @@ engine::SceneObject& RunBuilder::buildPopup(int index, engine::SceneObject& canv
     return popup;
 }
 
-void RunBuilder::buildMoments(engine::Camera& camera, engine::SceneObject& canvas) {
+void RunBuilder::buildMoments(engine::Camera& camera, engine::SceneObject& canvas, engine::Image* clock) {
     constexpr float RingSize = 190.0f;
     const glm::vec4 RingColour{0.55f, 0.88f, 1.0f, 0.9f};
     RunMoments& moments = scene_.CreateObject("RunMoments").AddComponent<RunMoments>();
     moments.looks = content_.playfield.moments;
     moments.camera = &camera;
+    moments.clock = clock;
+
+    // A frame of four strips round the screen, drawn only while an event runs.
+    constexpr float Strip = 22.0f;
+    engine::SceneObject& border = scene_.CreateObject("EventBorder", &canvas);
+    border.AddComponent<engine::RectTransform>().fillParent();
+    const struct {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax, size;
+    } strips[] = {{"EventBorderTop", {0, 1}, {1, 1}, {0, Strip}},
+                  {"EventBorderBottom", {0, 0}, {1, 0}, {0, Strip}},
+                  {"EventBorderLeft", {0, 0}, {0, 1}, {Strip, 0}},
+                  {"EventBorderRight", {1, 0}, {1, 1}, {Strip, 0}}};
+    for (const auto& strip : strips) {
+        engine::SceneObject& piece = scene_.CreateObject(strip.name, &border);
+        auto& layout = piece.AddComponent<engine::RectTransform>();
+        layout.anchorMin = strip.anchorMin;
+        layout.anchorMax = strip.anchorMax;
+        layout.pivot = (strip.anchorMin + strip.anchorMax) * 0.5f;
+        layout.sizeDelta = strip.size;
+        piece.AddComponent<engine::Image>().raycastTarget = false;
+    }
+    border.SetActive(false);
+    moments.eventBorder = &border;
+
+    constexpr int Sparks = 15;
+    constexpr float SparkSize = 46.0f;
+    const glm::vec4 SparkColour{1.0f, 0.86f, 0.35f, 1.0f};
+    for (int i = 0; i < Sparks; ++i) {
+        engine::SceneObject& spark = scene_.CreateObject("Spark" + std::to_string(i), &canvas);
+        spark.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(SparkSize));
+        spark.GetComponent<engine::RectTransform>()->pivot = glm::vec2(0.5f);
+        auto& image = spark.AddComponent<engine::Image>();
+        image.picture = i % 3 == 0 ? "star" : "circle";
+        image.color = SparkColour;
+        image.raycastTarget = false;
+        spark.SetActive(false);
+        moments.sparks.push_back(&image);
+    }
 
     engine::SceneObject& ring = scene_.CreateObject("ShieldRing", &canvas);
     ring.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(RingSize));

@@ -29,7 +29,7 @@ public:
     // The run controller's extraction pop-ups, on the canvas above the display built so far.
     void buildPopups(MotorGame& game, engine::SceneObject& canvas);
     // The flash, the shake and the shield ring of a run's moments, on the canvas above the display.
-    void buildMoments(engine::Camera& camera, engine::SceneObject& canvas);
+    void buildMoments(engine::Camera& camera, engine::SceneObject& canvas, engine::Image* clock);
 
 private:
     engine::SceneObject& buildPopup(int index, engine::SceneObject& canvas);

@@ -84,7 +84,10 @@ void MotorGame::Extract(int extract, Block& b) {
     label->text = "+" + std::to_string(amount);
     engine::UiLayout::placeAtScreenPoint(image->object(), input().firstTouchPosition());
     image->object().SetActive(true);
-    Sound::PlaySound1(std::string("pop"));
+    // A bigger draw pops higher, and no two pops in a row sound quite alike (stepped by the pop-up
+    // turn, not drawn: the run's random draws stay as they are).
+    const float step = static_cast<float>((swapCounter * 3) % 5 - 2);
+    Sound::Play3("pop", 0.9f + 0.12f * static_cast<float>(extract) + 0.03f * step);
     popup->RequireComponent<engine::Animator>().SetTrigger("Go");
     ResourceCollected += amount;
     // One extraction whatever the amount.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/Sound.h"
 #include "gameplay/MotorGame.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -48,6 +49,95 @@ void RunMoments::Update() {
     fadeFlash(delta);
     shake(delta);
     showShield(running && game->shield);
+    showClock(running, delta);
+    showEvent(running ? static_cast<int>(game->currentEvent) : 0, delta);
+    if (running && game->swapCounter != lastPopup_) burstSparks();
+    lastPopup_ = game->swapCounter;
+    moveSparks(delta);
+}
+
+void RunMoments::burstSparks() {
+    constexpr int PerBurst = 5;
+    constexpr float SparkSeconds = 0.45f;
+    constexpr float Speed = 520.0f;  // screen pixels a second at the start
+    const engine::Input* input = scene().services().input;
+    if (sparks.empty() || input == nullptr) return;
+    sparkStates_.resize(sparks.size());
+    const glm::vec2 at = input->firstTouchPosition();
+    // Spread evenly round an upward fan, turned a little at each burst so no two look alike.
+    const float turn = 0.7f * static_cast<float>(lastPopup_ % 7);
+    for (int i = 0; i < PerBurst; ++i) {
+        const float angle = 0.5f + turn * 0.1f + 2.14f * static_cast<float>(i) / PerBurst;
+        Spark& spark = sparkStates_[static_cast<std::size_t>(nextSpark_)];
+        spark.at = at;
+        spark.velocity = Speed * (0.7f + 0.1f * static_cast<float>(i % 3)) * glm::vec2(std::cos(angle), std::sin(angle));
+        spark.life = SparkSeconds;
+        nextSpark_ = (nextSpark_ + 1) % static_cast<int>(sparks.size());
+    }
+}
+
+void RunMoments::moveSparks(float delta) {
+    constexpr float SparkSeconds = 0.45f;
+    constexpr float Gravity = 1400.0f;
+    for (std::size_t i = 0; i < sparks.size() && i < sparkStates_.size(); ++i) {
+        Spark& spark = sparkStates_[i];
+        engine::SceneObject& object = sparks[i]->object();
+        spark.life = std::max(0.0f, spark.life - delta);
+        const bool alive = spark.life > 0.0f;
+        if (object.activeSelf() != alive) object.SetActive(alive);
+        if (!alive) continue;
+        spark.velocity.y -= Gravity * delta;
+        spark.at += spark.velocity * delta;
+        engine::UiLayout::placeAtScreenPoint(object, spark.at);
+        const float share = spark.life / SparkSeconds;
+        sparks[i]->color.a = share;
+        object.localScale = glm::vec3(0.5f + 0.5f * share, 0.5f + 0.5f * share, 1.0f);
+    }
+}
+
+void RunMoments::showClock(bool running, float delta) {
+    if (clock == nullptr) return;
+    if (calmClock_.a < 0.0f) calmClock_ = clock->color;
+    const float fill = std::clamp(clock->fillAmount, 0.0f, 1.0f);
+    const float alarm = std::clamp(1.0f - fill * 2.0f, 0.0f, 1.0f);
+    clock->color = calmClock_ + (looks.clockAlarm - calmClock_) * alarm;
+    engine::SceneObject* frame = clock->object().parent();
+    const MotorGame* game = MotorGame::Instance;
+    const float left = game ? static_cast<float>(game->Timer.ticks()) / static_cast<float>(Duration::fromSeconds(1).ticks()) : 0.0f;
+    const bool warning = running && game && !game->hasHit && left > 0.0f && left < looks.clockWarnSeconds;
+    if (!warning) {
+        lastTickSecond_ = -1;
+        clockTime_ = 0.0f;
+        if (frame) frame->localScale = glm::vec3(1.0f);
+        return;
+    }
+    clockTime_ += delta;
+    if (frame) {
+        const float beat = 1.0f + 0.06f * std::max(0.0f, std::sin(clockTime_ * 2.0f * 3.14159265f * 2.0f));
+        frame->localScale = glm::vec3(beat, beat, 1.0f);
+    }
+    const int second = static_cast<int>(std::ceil(left));
+    if (second != lastTickSecond_) {
+        lastTickSecond_ = second;
+        if (!looks.tickSound.empty()) Sound::PlaySound1(looks.tickSound);
+    }
+}
+
+void RunMoments::showEvent(int event, float delta) {
+    if (event != lastEvent_) {
+        if (!looks.eventSound.empty() && (event != 0 || lastEvent_ != 0)) Sound::PlaySound1(looks.eventSound);
+        lastEvent_ = event;
+        eventTime_ = 0.0f;
+    }
+    if (eventBorder == nullptr) return;
+    const bool shown = event >= 1 && event <= static_cast<int>(looks.eventBorders.size());
+    if (eventBorder->activeSelf() != shown) eventBorder->SetActive(shown);
+    if (!shown) return;
+    eventTime_ += delta;
+    glm::vec4 colour = looks.eventBorders[static_cast<std::size_t>(event - 1)];
+    colour.a *= 0.75f + 0.25f * std::sin(eventTime_ * 6.0f);
+    for (engine::SceneObject* strip : eventBorder->children())
+        if (auto* image = strip->GetComponent<engine::Image>()) image->color = colour;
 }
 
 void RunMoments::onRunEnded(bool byClock) {
