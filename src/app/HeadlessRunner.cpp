@@ -55,7 +55,7 @@ HeadlessRunner::HeadlessRunner(LaunchOptions options, SceneBuilder build)
 
 HeadlessRunner::~HeadlessRunner() {
     // Leaving waits for the saves in flight, while the event log and preferences they report to live.
-    Params::finishSaves();
+    Params::putSavesAtRest();
     Params::useBackgroundSaves(false);
 }
 

@@ -103,7 +103,7 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
 // A script reads the device clock in game time, as headless, so that its expectations hold however
 // fast the machine draws; so does a window started at a set time.
 void WindowSession::suspend() {
-    Params::finishSaves();
+    Params::putSavesAtRest();
 }
 
 void WindowSession::useGameTimeClock(engine::Scene& scene, engine::Services& services) {

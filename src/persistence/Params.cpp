@@ -96,9 +96,11 @@ std::unique_ptr<ProfileSaveWriter> makeSaveWriter(ProfileSaveWriter::Mode mode) 
             // The save ahead may have rewritten the file since the copy was made: what it holds is not known.
             stored.assumeStored("");
             ProfileSaveWriter::Report report;
-            report.durable = ProfileFileStore(record.file, stored).save(record.bytes);
+            ProfileFileStore files(record.file, stored);
+            report.durable = files.save(record.bytes);
             recorded = stored.GetString(ProfileFileStore::HashKey);
             report.digest = *recorded;
+            report.preferencesFlushed = files.flushedPreferences();
             report.preferencesText = stored.storedText();
             return report;
         });
@@ -144,6 +146,10 @@ std::uint64_t Params::lastSaveRequest() {
     return saveWriter_ ? saveWriter_->requests() : 0;
 }
 
+std::uint64_t Params::coalescedSaves() {
+    return saveWriter_ ? saveWriter_->coalesced() : 0;
+}
+
 void Params::deliverSaves() {
     if (!saveWriter_) return;
     for (const ProfileSaveWriter::Report& report : saveWriter_->takeReports()) deliver(report);
@@ -155,10 +161,23 @@ void Params::finishSaves() {
     deliverSaves();
 }
 
+void Params::saveNewPlayer() {
+    SaveProfile();
+    putSavesAtRest();
+}
+
+void Params::putSavesAtRest() {
+    finishSaves();
+    engine::Preferences* store = preferences();
+    if (GMPath.empty() || store == nullptr) return;
+    const std::string digest = store->GetString(ProfileFileStore::HashKey);
+    if (!digest.empty()) ProfileFileStore(GMPath, *store).recordLoaded(digest);
+}
+
 void Params::deliver(const ProfileSaveWriter::Report& report) {
     for (const std::string& line : report.logLines) engine::Log::line(line);
     engine::Preferences* store = preferences();
-    if (store != nullptr) store->assumeStored(report.preferencesText);
+    if (store != nullptr && report.preferencesFlushed) store->assumeStored(report.preferencesText);
     if (!report.durable) {
         // The next save of the same record tries again.
         if (report.request == saveWriter_->requests()) latestDigest_.clear();
@@ -167,7 +186,7 @@ void Params::deliver(const ProfileSaveWriter::Report& report) {
     durableSave_ = report.request;
     if (store != nullptr) store->SetString(ProfileFileStore::HashKey, report.digest);
     if (engine::EventLog* events = services_ != nullptr ? services_->events : nullptr) {
-        events->emit("flush");
+        if (report.preferencesFlushed) events->emit("flush");
         events->emit("save", {{"hash", report.digest}});
     }
 }
@@ -190,25 +209,28 @@ void Params::LoadProfile() {
     store.settlePending();
 
     const engine::StoredFile::Contents contents = engine::StoredFile::read(GMPath, ProfileReader::MaxFileBytes);
-    if (contents.missing) return SaveProfile();
+    if (contents.missing) return saveNewPlayer();
     const engine::Clock* clock = services_->clock;
     const DateTime now = clock != nullptr ? clock->now() : engine::Clock::systemNow();
     if (!contents) {
         keepAside(GMPath, now, "unreadable", contents.error);
-        return SaveProfile();
+        return saveNewPlayer();
     }
     const std::string computed = ProfileFileStore::digestOf(*contents.bytes);
-    // Either record will do: one of them may be lost with a damaged preferences file.
+    // Any record will do: "hash" lags while the game runs, and is lost with a damaged preferences file.
     const bool verified = VerifyHash(preferences->GetString(ProfileFileStore::HashKey, ""), computed) ||
-                          VerifyHash(store.sidecar().read(), computed);
+                          VerifyHash(store.sidecar().read(), computed) || store.hasDigestName(computed);
     if (!verified) {
         keepAside(GMPath, now, "unverified", "its digest is not the one recorded for it");
-        return SaveProfile();
+        // A kill can leave the newest save's rename on storage without its digest name: the save
+        // before it, still under its own name, is put back and loaded.
+        if (store.restoreNamedSave()) return LoadProfile();
+        return saveNewPlayer();
     }
     auto loaded = formatter.read(*contents.bytes);
     if (!loaded) {
         keepAside(GMPath, now, "unreadable", loaded.error());
-        return SaveProfile();
+        return saveNewPlayer();
     }
     store.recordLoaded(computed);
     profile.UpdateProfile(std::move(*loaded));

@@ -106,9 +106,14 @@ struct Params : engine::ComponentOf<Params> {
     // Waits until every save handed over is on storage (or failed), then delivers them: leaving,
     // going to the background, before the preferences are flushed and before a script looks.
     static void finishSaves();
+    // Finishes the saves, then brings every record of the digest in step ("hash" in the preferences
+    // file, the second record): the game leaves or goes to the background. Writes nothing where they are.
+    static void putSavesAtRest();
     // The number of the newest save handed over, and of the newest known durable (0: none yet); they
     // count SaveProfile calls that handed a record to the writer, from 1.
     static std::uint64_t lastSaveRequest();
+    // Saves handed over but dropped for a newer one before they were written.
+    static std::uint64_t coalescedSaves();
     static std::uint64_t lastDurableSave() { return durableSave_; }
 
     // Delivers finished saves.
@@ -138,6 +143,8 @@ private:
     static void flushPreferences();
     static ProfileSaveWriter& saveWriter();
     static void deliver(const ProfileSaveWriter::Report& report);
+    // The live record saved where none could be loaded, its records in step at once.
+    static void saveNewPlayer();
 
     static engine::Services* services_;
     static std::unique_ptr<ProfileSaveWriter> saveWriter_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -69,7 +70,11 @@ ProfileFileStore::ProfileFileStore(std::filesystem::path file, engine::Preferenc
       preferences_(preferences) {}
 
 bool ProfileFileStore::save(std::span<const std::uint8_t> bytes) {
-    return settlePending() && writePending(bytes) && recordPendingDigest() && commitPending();
+    if (!settlePending() || !writePending(bytes)) return false;
+    if (!namePending() && !recordPendingDigest()) return false;
+    if (!commitPending()) return false;
+    preferences_.SetString(HashKey, pendingDigest_);
+    return true;
 }
 
 bool ProfileFileStore::writePending(std::span<const std::uint8_t> bytes) {
@@ -78,16 +83,41 @@ bool ProfileFileStore::writePending(std::span<const std::uint8_t> bytes) {
     if (!writeAll(out.fd(), bytes)) return failed("write");
     if (::fsync(out.fd()) != 0) return failed("sync");
     if (!out.close()) return failed("close");
+    named_ = false;
+    pendingDigest_ = digestOf(pending_);
+    if (pendingDigest_.empty()) return failed("read back " + pending_.filename().string());
     return true;
 }
 
+std::filesystem::path ProfileFileStore::digestName(const std::string& digest) const {
+    std::string digits = digest;
+    for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return file_.string() + DigestNameSuffix + digits;
+}
+
+bool ProfileFileStore::hasDigestName(const std::string& digest) const {
+    std::error_code error;
+    return !digest.empty() && std::filesystem::is_regular_file(digestName(digest), error);
+}
+
+bool ProfileFileStore::namePending() {
+    const std::filesystem::path name = digestName(pendingDigest_);
+    // A name left by an earlier file of the same bytes may not be this file: it is made afresh.
+    ::unlink(name.c_str());
+    named_ = ::link(pending_.c_str(), name.c_str()) == 0;
+    return named_;
+}
+
+bool ProfileFileStore::flushPreferences() {
+    flushedPreferences_ = true;
+    return preferences_.Flush();
+}
+
 bool ProfileFileStore::recordPendingDigest() {
-    const std::string digest = digestOf(pending_);
-    if (digest.empty()) return failed("read back " + pending_.filename().string());
     const bool hadDigest = preferences_.HasKey(HashKey);
     const std::string previous = preferences_.GetString(HashKey);
-    preferences_.SetString(HashKey, digest);
-    if (preferences_.Flush()) return true;
+    preferences_.SetString(HashKey, pendingDigest_);
+    if (flushPreferences()) return true;
     // The store keeps naming the old file, so a later flush cannot point at a file never committed.
     if (hadDigest)
         preferences_.SetString(HashKey, previous);
@@ -98,35 +128,81 @@ bool ProfileFileStore::recordPendingDigest() {
 }
 
 bool ProfileFileStore::commitPending() {
-    const std::string digest = digestOf(pending_);
     if (::rename(pending_.c_str(), file_.c_str()) != 0) return failed("rename");
-    // The save is whole once renamed: "hash" names it. A second record that cannot be written
-    // costs nothing now, only the safety net for a lost preferences file.
-    const bool recorded = !digest.empty() && sidecar_.write(digest);
+    // Without a digest name the second record is replaced at once; with one, it waits for rest.
+    const bool recorded = named_ || sidecar_.write(pendingDigest_);
     if (!syncFolder(file_)) return failed("sync folder");
     if (!recorded)
         engine::Log::line("profile saved, but its digest could not be recorded in " +
                           sidecar_.file().filename().string());
+    if (named_) dropOtherDigestNames();
     return true;
 }
 
-bool ProfileFileStore::recordLoaded(const std::string& digest) {
-    bool inStep = true;
-    if (!Sha256::sameHex(preferences_.GetString(HashKey), digest)) {
-        preferences_.SetString(HashKey, digest);
-        inStep = preferences_.Flush();
+void ProfileFileStore::dropOtherDigestNames() const {
+    const std::string prefix = file_.filename().string() + DigestNameSuffix;
+    const std::filesystem::path keep = digestName(pendingDigest_).filename();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folderOf(file_), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path name = entry->path().filename();
+        if (name.string().starts_with(prefix) && name != keep) ::unlink(entry->path().c_str());
     }
-    if (!Sha256::sameHex(sidecar_.read(), digest)) inStep = sidecar_.write(digest) && syncFolder(file_) && inStep;
+}
+
+bool ProfileFileStore::recordLoaded(const std::string& digest) {
+    if (!Sha256::sameHex(preferences_.GetString(HashKey), digest)) preferences_.SetString(HashKey, digest);
+    // Writes nothing when the file already holds them.
+    bool inStep = flushPreferences();
+    bool folderChanged = false;
+    if (!Sha256::sameHex(sidecar_.read(), digest)) {
+        inStep = sidecar_.write(digest) && inStep;
+        folderChanged = true;
+    }
+    if (!hasDigestName(digest)) {
+        // Kept from here on, so that a later save whose rename alone reaches storage can fall back to it.
+        ::link(file_.c_str(), digestName(digest).c_str());
+        folderChanged = true;
+    }
+    if (folderChanged) inStep = syncFolder(file_) && inStep;
     if (!inStep) engine::Log::line("profile loaded, but its digest could not be recorded again");
     return inStep;
+}
+
+bool ProfileFileStore::restoreNamedSave() {
+    const std::string prefix = file_.filename().string() + DigestNameSuffix;
+    std::filesystem::path newest;
+    std::filesystem::file_time_type newestTime{};
+    int looked = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folderOf(file_), error), end;
+         !error && entry != end && looked < MaxDigestNames; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        ++looked;
+        if (!Sha256::sameHex(name.substr(prefix.size()), digestOf(entry->path()))) continue;
+        const auto modified = std::filesystem::last_write_time(entry->path(), error);
+        if (error) continue;
+        if (newest.empty() || modified > newestTime) {
+            newest = entry->path();
+            newestTime = modified;
+        }
+    }
+    if (newest.empty()) return false;
+    if (::link(newest.c_str(), file_.c_str()) != 0 || !syncFolder(file_))
+        return failed("put back " + newest.filename().string());
+    engine::Log::line("profile put back from " + newest.filename().string());
+    return true;
 }
 
 bool ProfileFileStore::settlePending() {
     std::error_code error;
     if (!std::filesystem::exists(pending_, error)) return true;
-    const std::string digest = digestOf(pending_);
-    if (!digest.empty() && Sha256::sameHex(digest, preferences_.GetString(HashKey))) return commitPending();
-    if (!preferences_.Flush()) {
+    pendingDigest_ = digestOf(pending_);
+    named_ = hasDigestName(pendingDigest_);
+    if (!pendingDigest_.empty() && (named_ || Sha256::sameHex(pendingDigest_, preferences_.GetString(HashKey))))
+        return commitPending();
+    if (!flushPreferences()) {
         engine::Log::line("profile save failed (an interrupted save could not be dropped)");
         return false;
     }

@@ -116,6 +116,13 @@ void removeHash(const std::filesystem::path&, engine::Preferences& preferences) 
 void removeSidecar(const std::filesystem::path& folder, engine::Preferences&) {
     std::filesystem::remove(folder / "gamesave.save.sha256");
 }
+// The file's second names, which spell its digest.
+void removeDigestNames(const std::filesystem::path& folder, engine::Preferences&) {
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("gamesave.save.sha256-")) names.push_back(entry.path());
+    for (const auto& name : names) std::filesystem::remove(name);
+}
 void writePreferencesFile(const std::filesystem::path& folder, const std::string& text) {
     writeFile(folder / "prefs.json", Bytes(text.begin(), text.end()));
 }
@@ -146,16 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ParamsRefusedTest,
     ::testing::Values(Tamper{"OneByteChanged", changeByte}, Tamper{"CutByOneByte", cutOneByte},
                       Tamper{"FileEmptied", [](const auto& f, auto&) { writeFile(f / "gamesave.save", {}); }},
-                      Tamper{"BothRecordsRemoved",
+                      Tamper{"EveryRecordRemoved",
                              [](const auto& f, auto& preferences) {
                                  removeHash(f, preferences);
                                  removeSidecar(f, preferences);
+                                 removeDigestNames(f, preferences);
                              }},
-                      Tamper{"BothRecordsOfAnotherFile",
+                      Tamper{"EveryRecordOfAnotherFile",
                              [](const auto& f, auto& preferences) {
                                  preferences.SetString("hash", std::string(64, 'A'));
                                  flush(preferences);
                                  writeFile(f / "gamesave.save.sha256", Bytes(64, 'B'));
+                                 removeDigestNames(f, preferences);
+                                 writeFile(f / ("gamesave.save.sha256-" + std::string(64, 'C')), {});
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -245,9 +255,12 @@ TEST_F(ParamsTest, FileThatPassesItsDigestButIsNoProfileIsKeptAside) {
 }
 
 // How far a save got before the process was killed, and which profile the next boot must find.
+// The steps, in order: w writePending, n namePending, d recordPendingDigest (where a file system has
+// no second names), c commitPending; r is the rename alone, as storage may keep it of a folder not
+// yet synced, without the digest name made before it.
 struct Kill {
     const char* name;
-    int stepsDone;     // of writePending, recordPendingDigest, commitPending
+    const char* steps;
     bool tornPending;  // the new file itself was cut short
     bool newProfileKept;
     friend void PrintTo(const Kill& c, std::ostream* out) { *out << c.name; }
@@ -264,10 +277,16 @@ TEST_P(ParamsKillTest, NextBootFindsTheOldOrTheNewProfileWhole) {
     if (kill.tornPending) {
         ASSERT_TRUE(store.writePending(std::span(bytes).first(bytes.size() / 2)));
     }
-    const std::function<bool()> steps[] = {[&] { return store.writePending(bytes); },
-                                           [&] { return store.recordPendingDigest(); },
-                                           [&] { return store.commitPending(); }};
-    for (int step = 0; step < kill.stepsDone; ++step) ASSERT_TRUE(steps[step]()) << "step " << step + 1;
+    for (const char* step = kill.steps; *step != 0; ++step) {
+        switch (*step) {
+            case 'w': ASSERT_TRUE(store.writePending(bytes)); break;
+            case 'n': ASSERT_TRUE(store.namePending()); break;
+            case 'd': ASSERT_TRUE(store.recordPendingDigest()); break;
+            case 'c': ASSERT_TRUE(store.commitPending()); break;
+            case 'r': std::filesystem::rename(pendingFile(), profileFile()); break;
+            default: FAIL() << "no step " << *step;
+        }
+    }
 
     boot();
 
@@ -275,26 +294,52 @@ TEST_P(ParamsKillTest, NextBootFindsTheOldOrTheNewProfileWhole) {
     EXPECT_FALSE(Params::profile.first);
     EXPECT_FALSE(std::filesystem::exists(pendingFile()));
     EXPECT_EQ(hashOnStorage(), digestOf(profileFile()));
+    EXPECT_TRUE(std::filesystem::exists(folder / ("gamesave.save.sha256-" + digestOf(profileFile()))))
+        << "the loaded file is named by its digest, ready for the next save";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ParamsKillTest,
-                         ::testing::Values(Kill{"BeforeWriting", 0, false, false},
-                                           Kill{"WhileWritingTheNewFile", 0, true, false},
-                                           Kill{"AfterTheNewFileIsSynced", 1, false, false},
-                                           Kill{"AfterTheDigestIsFlushed", 2, false, true},
-                                           Kill{"AfterTheRename", 3, false, true}),
+                         ::testing::Values(Kill{"BeforeWriting", "", false, false},
+                                           Kill{"WhileWritingTheNewFile", "", true, false},
+                                           Kill{"AfterTheNewFileIsSynced", "w", false, false},
+                                           Kill{"AfterTheNewFileIsNamed", "wn", false, true},
+                                           Kill{"AfterTheRename", "wnc", false, true},
+                                           Kill{"RenameKeptWithoutTheName", "wr", false, false},
+                                           Kill{"UnnamedAfterTheDigestIsFlushed", "wd", false, true},
+                                           Kill{"UnnamedAfterTheRename", "wdc", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ParamsTest, SaveWhoseDigestCannotBeStoredKeepsThePreviousFile) {
+TEST_F(ParamsTest, ASaveNeedsNoPreferencesFile) {
     preferencesFolder = folder / "settings";
     saveProgress(100);
-    const Bytes previous = readFile(profileFile());
     // The preference store can no longer write its file.
     std::filesystem::remove_all(preferencesFolder);
     writeFile(preferencesFolder, {});
     process->events.clear();
 
     Params::profile.Money = 200;
+    Params::SaveProfile();
+
+    EXPECT_EQ(readFile(profileFile()), holdfast::ProfileWriter().write(Params::profile));
+    EXPECT_EQ(storedHash(), digestOf(profileFile()));
+    EXPECT_EQ(process->events.entriesOfType("save").size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / ("gamesave.save.sha256-" + digestOf(profileFile()))));
+    boot();
+    EXPECT_EQ(Params::profile.Money, 200u) << "found through the digest recorded beside the file";
+}
+
+TEST_F(ParamsTest, WithoutADigestNameASaveWhoseDigestCannotBeStoredKeepsThePreviousFile) {
+    preferencesFolder = folder / "settings";
+    saveProgress(100);
+    const Bytes previous = readFile(profileFile());
+    std::filesystem::remove_all(preferencesFolder);
+    writeFile(preferencesFolder, {});
+    process->events.clear();
+
+    Params::profile.Money = 200;
+    // Something else holds the new record's digest name: the save records "hash" before the rename.
+    const std::string digest = ProfileFileStore::digestOf(holdfast::ProfileWriter().write(Params::profile));
+    std::filesystem::create_directory(folder / ("gamesave.save.sha256-" + digest));
     Params::SaveProfile();
 
     EXPECT_EQ(readFile(profileFile()), previous);

@@ -149,7 +149,9 @@ TEST_F(PreferencesChangeTest, SelectFingerSavesTheProfileAtOnce) {
 
     EXPECT_EQ(Params::profile.Finger, 2);
     ASSERT_EQ(game.events.entriesOfType("save").size(), 1u);
-    EXPECT_EQ(preferencesOnStorage().GetString("hash"), holdfast::ProfileFileStore::digestOf(profileFile()));
+    const std::string digest = holdfast::ProfileFileStore::digestOf(profileFile());
+    EXPECT_EQ(game.preferences.GetString("hash"), digest);
+    EXPECT_TRUE(std::filesystem::exists(profileFile().string() + ".sha256-" + digest));
     bootGame();
     EXPECT_EQ(Params::profile.Finger, 2);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BootFixture.h"
+#include "persistence/DigestSidecar.h"
 #include "persistence/Params.h"
 #include "persistence/ProfileFileStore.h"
 #include "persistence/ProfileWriter.h"
@@ -42,7 +43,8 @@ protected:
         Params::profile.first = false;
         Params::profile.Money = 700;
         Params::SaveProfile();
-        Params::finishSaves();
+        // As the game leaves.
+        Params::putSavesAtRest();
     }
 };
 
@@ -76,13 +78,22 @@ TEST_F(ProfileSavesTest, SavesOnTheWriterThreadEndWithTheLiveRecordAndItsDigestO
     const std::vector<std::uint8_t> live = holdfast::ProfileWriter().write(Params::profile);
     EXPECT_EQ(bytesOf(profileFile()), live);
     const std::string digest = holdfast::ProfileFileStore::digestOf(profileFile());
-    EXPECT_EQ(preferencesOnStorage().GetString("hash"), digest);
     EXPECT_EQ(game.preferences.GetString("hash"), digest);
+    EXPECT_TRUE(std::filesystem::exists(profileFile().string() + ".sha256-" + digest));
     const auto saves = game.events.entriesOfType("save");
     ASSERT_FALSE(saves.empty());
     EXPECT_LE(saves.size(), 201u);
     EXPECT_EQ(saves.back()["hash"], digest);
     EXPECT_FALSE(std::filesystem::exists(profileFile().string() + ".new"));
+
+    // At rest every record names the file: what an older build reads, and the second record.
+    Params::putSavesAtRest();
+    EXPECT_EQ(preferencesOnStorage().GetString("hash"), digest);
+    EXPECT_EQ(holdfast::DigestSidecar(profileFile()).read(), digest);
+    std::size_t names = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder))
+        names += entry.path().filename().string().starts_with("gamesave.save.sha256-") ? 1 : 0;
+    EXPECT_EQ(names, 1u) << "the names of earlier files are gone";
 }
 
 TEST_F(ProfileSavesTest, ASettingFlushedWhileASaveIsInFlightKeepsTheNewDigest) {
