@@ -157,9 +157,15 @@ std::optional<GameServicesStore::OpenFailure> GameServicesStore::prepareLayout(b
     sqlite3* db = database_.get();
     // Write-ahead logging with normal syncing: a report costs no flush to the disk, and a killed
     // process loses at most the last reports, never the file.
-    const std::string setup =
-        std::string(onDisk ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;" : "") + CreateTables +
-        "PRAGMA user_version=" + std::to_string(Layout) + ";";
+    // A store already laid out is left as it is: laying it out again writes and syncs it at every boot.
+    int version = 0;
+    if (const int code = askOneRow(db, "PRAGMA user_version",
+                                   [&](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); });
+        code != SQLITE_OK)
+        return failureOf(code);
+    const std::string layout =
+        version == Layout ? std::string() : std::string(CreateTables) + "PRAGMA user_version=" + std::to_string(Layout) + ";";
+    const std::string setup = std::string(onDisk ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;" : "") + layout;
     if (const int code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr); code != SQLITE_OK)
         return failureOf(code);
 
