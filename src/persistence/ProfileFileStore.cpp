@@ -198,6 +198,13 @@ bool ProfileFileStore::restoreNamedSave() {
 bool ProfileFileStore::settlePending() {
     std::error_code error;
     if (!std::filesystem::exists(pending_, error)) return true;
+    // Something that is no file holds no save: it goes (a folder with something in it stays, and
+    // no save can be written until it is gone).
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(pending_, error))) {
+        if (std::filesystem::remove(pending_, error)) return true;
+        return failed(pending_.filename().string() + " is no file and cannot be removed",
+                      error ? error.message() : "it is left as it is");
+    }
     pendingDigest_ = digestOf(pending_);
     named_ = hasDigestName(pendingDigest_);
     if (!pendingDigest_.empty() && (named_ || Sha256::sameHex(pendingDigest_, preferences_.GetString(HashKey))))

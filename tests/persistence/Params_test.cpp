@@ -357,10 +357,10 @@ TEST_F(ParamsTest, WithoutADigestNameASaveWhoseDigestCannotBeStoredKeepsThePrevi
 }
 
 TEST_F(ParamsTest, SavesFailingOverAndOverLogOnlyAFewLines) {
-    preferencesFolder = folder / "settings";
     saveProgress(100);
-    std::filesystem::remove_all(preferencesFolder);
-    writeFile(preferencesFolder, {});
+    // Something that is no file stands where each new file would be written.
+    std::filesystem::create_directory(pendingFile());
+    std::filesystem::create_directory(pendingFile() / "inside");
     logLines.clear();
     for (std::uint32_t save = 0; save < 1000; ++save) {
         Params::profile.Money = save;
