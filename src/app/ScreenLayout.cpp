@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/Automation.h"
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -34,7 +35,14 @@ nlohmann::json ScreenLayout::of(const engine::Scene& scene) {
             rects[object.name] = {rounded(rect.min.x), rounded(rect.min.y), rounded(rect.max.x),
                                   rounded(rect.max.y)};
         });
-    return {{"size", {rounded(size.x), rounded(size.y)}}, {"rects", std::move(rects)}};
+    nlohmann::json points = nlohmann::json::object();
+    if (const engine::Automation* automation = scene.services().automation) {
+        for (const std::string& name : automation->targets.names()) {
+            if (const auto point = automation->targets.locate(name).point)
+                points[name] = {rounded(point->x), rounded(point->y)};
+        }
+    }
+    return {{"size", {rounded(size.x), rounded(size.y)}}, {"rects", std::move(rects)}, {"points", std::move(points)}};
 }
 
 }  // namespace holdfast

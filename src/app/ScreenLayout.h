@@ -11,7 +11,8 @@ namespace holdfast {
 // Where the interface is drawn, for checks of a window's pictures: the snapshot section "screen" holds
 // "size" ([width, height] in pixels) and "rects": every named UI object shown now (active in the
 // hierarchy; the first of a name in draw order) → [left, bottom, right, top] in screen pixels from the
-// bottom left.
+// bottom left; "points": every registered automation target that is on screen now ("block",
+// "start-block" …) → [x, y], so that a driver outside the game can touch what a script aims at.
 class ScreenLayout {
 public:
     static constexpr const char* Section = "screen";

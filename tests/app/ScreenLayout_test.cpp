@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/Automation.h"
 #include "platform/UiTestScene.h"
 
 namespace {
@@ -40,6 +41,19 @@ TEST_F(ScreenLayoutTest, HiddenObjectsAndWhatTheyHoldAreLeftOut) {
     EXPECT_TRUE(rects.contains("Shown"));
     EXPECT_FALSE(rects.contains("Panel"));
     EXPECT_FALSE(rects.contains("Inside"));
+}
+
+TEST_F(ScreenLayoutTest, TargetsOnScreenHaveTheirPointAndAbsentOnesAreLeftOut) {
+    engine::Automation automation;
+    automation.targets.add("block", [] { return std::optional<glm::vec2>(glm::vec2(270.25f, 300.0f)); });
+    automation.targets.add("weapon", [] { return std::optional<glm::vec2>(); });
+    ui.services.automation = &automation;
+
+    const nlohmann::json points = holdfast::ScreenLayout::of(ui.scene)["points"];
+
+    EXPECT_EQ(points["block"], nlohmann::json::array({270.25, 300}));
+    EXPECT_FALSE(points.contains("weapon"));
+    ui.services.automation = nullptr;
 }
 
 }  // namespace
