@@ -56,6 +56,9 @@ engine::WindowHooks hooks(WindowSession& session) {
 }  // namespace
 
 bool WindowMode::displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
 }
 

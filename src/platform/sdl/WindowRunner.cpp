@@ -11,6 +11,8 @@
 #include "platform/AudioBackend.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Preferences.h"
+#include "platform/sdl/BrowserFrame.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlApplication.h"
@@ -23,7 +25,9 @@ namespace engine {
 namespace {
 constexpr float FirstFrameDelta = 1.0f / 60.0f;
 constexpr int DefaultMultisamples = 4;
+#ifndef __EMSCRIPTEN__
 constexpr Uint32 BackgroundPollMilliseconds = 50;
+#endif
 
 bool isFullscreenKey(const SDL_KeyboardEvent& key) {
     return !key.repeat &&
@@ -36,6 +40,9 @@ WindowRunner::WindowRunner(WindowOptions options) : options_(std::move(options))
 WindowRunner::~WindowRunner() {
     // The attached scene may be gone already; its stages are never run after its runner is. GL objects go
     // while their context still exists, SDL last.
+#ifdef __EMSCRIPTEN__
+    if (session_) SDL_DelEventWatch(&WindowRunner::watchPageHidden, this);
+#endif
     renderer_.reset();
     window_.reset();
     haptics_.reset();
@@ -85,8 +92,24 @@ std::optional<std::string> WindowRunner::open() {
     services_.frames = this;
 
     renderer_->warmUp(services_, drawable_);
+#ifdef __EMSCRIPTEN__
+    SDL_AddEventWatch(&WindowRunner::watchPageHidden, this);
+#endif
     return std::nullopt;
 }
+
+#ifdef __EMSCRIPTEN__
+// A hidden page may be closed at any moment without another frame: what the player set is written
+// while the page is still being hidden, not when the event is next read.
+int WindowRunner::watchPageHidden(void* runner, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN) {
+        auto& self = *static_cast<WindowRunner*>(runner);
+        self.pointer_.release();
+        if (self.services_.preferences) self.services_.preferences->Flush();
+    }
+    return 0;
+}
+#endif
 
 void WindowRunner::setAudio(AudioBackend* audio) {
     options_.audio = audio;
@@ -118,7 +141,11 @@ int WindowRunner::run(Scene& scene, const WindowHooks& hooks) {
         const float delta = options_.fixedDelta.value_or(first ? FirstFrameDelta : measured);
         first = false;
         if (!frame(scene, delta)) break;
+#ifdef __EMSCRIPTEN__
+        BrowserFrame::handBack(options_.pace);
+#else
         if (options_.pace) std::this_thread::sleep_for(pacer_.wait(Clock::now()));
+#endif
     }
     if (suspend_) suspend_();
     if (!options_.screenshot) return 0;
@@ -135,7 +162,9 @@ bool WindowRunner::frame(Scene& scene, float delta) {
     if (closed_) return false;
     if (inBackground_) {
         // The game stands still (no frame, no game time) until it is shown again.
+#ifndef __EMSCRIPTEN__
         SDL_Delay(BackgroundPollMilliseconds);
+#endif
         return true;
     }
     applyPacing();
@@ -181,6 +210,11 @@ void WindowRunner::pumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+#ifdef __EMSCRIPTEN__
+                // A page in a background tab, or under another app on a phone, is in the background.
+                if (event.window.event == SDL_WINDOWEVENT_HIDDEN) inBackground_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_SHOWN) inBackground_ = false;
+#endif
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.release();
                 break;
             case SDL_KEYDOWN:

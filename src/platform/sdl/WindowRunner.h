@@ -70,6 +70,9 @@ private:
     void attach(Scene& scene, const WindowHooks& hooks);
     void pumpEvents();
     void applyPacing();
+#ifdef __EMSCRIPTEN__
+    static int watchPageHidden(void* runner, union SDL_Event* event);
+#endif
 
     WindowOptions options_;
     std::unique_ptr<SdlSession> session_;

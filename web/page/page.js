@@ -1,0 +1,158 @@
+// Starts the game in the page and connects it to what a browser asks of a game: storage that
+// outlives the page, sound that starts on the first touch, a canvas that fills the screen, and
+// the files kept for playing offline.
+//
+// The address may carry, for automation: script=URL (an automation script, fetched and played with
+// a fresh profile in memory unless keep=1), arg=OPTION (repeatable; passed to the game as it is).
+// window.holdfast reports to a test: exit code, output lines, first-frame time, storage syncs.
+'use strict';
+(function () {
+  const query = new URLSearchParams(location.search);
+  const profileFolder = '/profile';
+  const runFolder = '/run';
+  const status = document.getElementById('status');
+  const report = {
+    exited: false, code: null, output: [], errors: [], started: performance.now(),
+    firstFrameMs: null, frames: 0, syncs: 0, syncFailures: 0, events: null, dumps: null,
+  };
+  window.holdfast = report;
+
+  // Browsers keep sound muted until the page is touched: every audio context the game opens is
+  // remembered here and resumed on each touch, press or key while it is suspended.
+  const audioContexts = [];
+  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    const Remembered = function (...options) {
+      const context = new NativeAudioContext(...options);
+      audioContexts.push(context);
+      return context;
+    };
+    Remembered.prototype = NativeAudioContext.prototype;
+    window.AudioContext = Remembered;
+    window.webkitAudioContext = Remembered;
+  }
+  function resumeSound() {
+    if (document.hidden) return;
+    for (const context of audioContexts) if (context.state === 'suspended') context.resume();
+  }
+  for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown']) {
+    document.addEventListener(type, resumeSound, { capture: true, passive: true });
+  }
+
+  // The profile folder lives in the browser's IndexedDB. Every finished save ends in a rename
+  // within it (the profile, its digest, the preferences), after which the folder is written out.
+  let syncing = false;
+  let syncAgain = false;
+  function syncProfile() {
+    if (!window.Module.FS || !profileMounted) return;
+    if (syncing) { syncAgain = true; return; }
+    syncing = report.syncing = true;
+    window.Module.FS.syncfs(false, (error) => {
+      syncing = report.syncing = false;
+      if (error) { report.syncFailures++; console.error('holdfast: the profile could not be stored', error); }
+      else report.syncs++;
+      if (syncAgain) { syncAgain = false; syncProfile(); }
+    });
+  }
+  let profileMounted = false;
+
+  // A hidden page is in the background: the game stands still (no animation frames reach it),
+  // its preferences are written while it is being hidden, and here sound stops and storage syncs.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      for (const context of audioContexts) if (context.state === 'running') context.suspend();
+      setTimeout(syncProfile, 0);
+    } else {
+      resumeSound();
+    }
+  });
+  window.addEventListener('pagehide', syncProfile);
+
+  function fetchText(url) {
+    return fetch(url).then((response) => {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      return response.text();
+    });
+  }
+
+  const script = query.get('script');
+  const keep = query.get('keep') === '1';
+  const gameArguments = [];
+
+  function prepareFiles(module) {
+    const FS = module.FS;
+    for (const option of query.getAll('arg')) gameArguments.push(...option.split(' ').filter(Boolean));
+    FS.mkdir(runFolder);
+    if (script && !keep) {
+      FS.mkdir(runFolder + '/data');
+      gameArguments.push('--data-dir', runFolder + '/data');
+    } else {
+      FS.mkdir(profileFolder);
+      FS.mount(FS.filesystems.IDBFS, {}, profileFolder);
+      profileMounted = true;
+      gameArguments.push('--data-dir', profileFolder);
+      module.addRunDependency('profile');
+      FS.syncfs(true, (error) => {
+        if (error) console.error('holdfast: the stored profile could not be read', error);
+        module.removeRunDependency('profile');
+      });
+      FS.trackingDelegate.onMovePath = (from, to) => {
+        if (to.startsWith(profileFolder + '/')) syncProfile();
+      };
+    }
+    if (script) {
+      module.addRunDependency('script');
+      fetchText(script).then((text) => {
+        FS.writeFile(runFolder + '/script.hf', text);
+        gameArguments.push('--script', runFolder + '/script.hf', '--events', runFolder + '/events.jsonl');
+        module.removeRunDependency('script');
+      }).catch((error) => {
+        report.errors.push(String(error));
+        report.exited = true;
+        report.code = 'no-script';
+      });
+    }
+  }
+
+  // The first frame is the first animation frame after the game has started drawing.
+  const nativeRequestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => nativeRequestFrame((time) => {
+    callback(time);
+    if (!report.gameStarted) return;
+    report.frames++;
+    if (report.firstFrameMs === null) report.firstFrameMs = performance.now();
+  });
+
+  // What an automation run left: its event log and the snapshots its dump lines wrote in /run.
+  function readEvents(module) {
+    const FS = module.FS;
+    try { report.events = FS.readFile(runFolder + '/events.jsonl', { encoding: 'utf8' }); } catch (e) {}
+    report.dumps = {};
+    for (const name of FS.readdir(runFolder)) {
+      if (name.endsWith('.json')) report.dumps[name] = FS.readFile(runFolder + '/' + name, { encoding: 'utf8' });
+    }
+  }
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    arguments: gameArguments,
+    preRun: [function () { prepareFiles(window.Module); }],
+    onRuntimeInitialized: function () {
+      report.gameStarted = true;
+      status.remove();
+    },
+    print: (line) => { report.output.push(line); console.log(line); },
+    printErr: (line) => { report.errors.push(line); console.warn(line); },
+    onExit: (code) => { readEvents(window.Module); report.code = code; report.exited = true; },
+    onAbort: (what) => { report.errors.push('abort: ' + what); report.code = 'abort'; report.exited = true; },
+    setStatus: (text) => { if (text && status.isConnected) status.textContent = text; },
+  };
+
+  if ('serviceWorker' in navigator && query.get('offline') !== '0') {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('service-worker.js').catch((error) => {
+        console.warn('holdfast: no offline copy', error);
+      });
+    });
+  }
+})();
