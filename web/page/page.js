@@ -96,8 +96,11 @@
         if (error) console.error('holdfast: the stored profile could not be read', error);
         module.removeRunDependency('profile');
       });
-      FS.trackingDelegate.onMovePath = (from, to) => {
-        if (to.startsWith(profileFolder + '/')) syncProfile();
+      const rename = FS.rename;
+      FS.rename = function (from, to) {
+        const result = rename.apply(this, arguments);
+        if (String(to).startsWith(profileFolder + '/')) syncProfile();
+        return result;
       };
     }
     if (script) {
