@@ -90,7 +90,9 @@ public:
     Declared() {
         app_.add_flag("--headless", headless_,
                       "Run without a window, audio device or real clock (automation)");
-        dataDir_ = app_.add_option("--data-dir", raw_.dataDir, "Folder for the profile and preferences")
+        dataDir_ = app_.add_option("--data-dir", raw_.dataDir,
+                                   "Folder for the profile and preferences (in a window: the per-user data "
+                                   "folder when not given); one game at a time may use it")
                        ->type_name("DIR");
         script_ = app_.add_option("--script", raw_.script,
                                   "Automation script, headless or in a window; exit 0 if all lines hold")
