@@ -47,7 +47,9 @@ std::string DigestSidecar::read() const {
 
 bool DigestSidecar::write(const std::string& digest) const {
     const std::filesystem::path temporary = file_.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever sits under the temporary name (a pipe would block the open) goes first.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const bool written = writeAll(fd, digest + "\n") && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;

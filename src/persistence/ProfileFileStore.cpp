@@ -78,7 +78,10 @@ bool ProfileFileStore::save(std::span<const std::uint8_t> bytes) {
 }
 
 bool ProfileFileStore::writePending(std::span<const std::uint8_t> bytes) {
-    Descriptor out(::open(pending_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Whatever sits under the name (a pipe would block the open, a link would be written through)
+    // goes first; the file is then made new.
+    ::unlink(pending_.c_str());
+    Descriptor out(::open(pending_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.fd() < 0) return failed("create " + pending_.filename().string());
     if (!writeAll(out.fd(), bytes)) return failed("write");
     if (::fsync(out.fd()) != 0) return failed("sync");

@@ -182,7 +182,10 @@ bool Preferences::Flush() {
         ::unlink(temporary.c_str());
         return false;
     };
-    Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Whatever sits under the temporary name (a pipe would block the open, a link would be written
+    // through) goes first; the file is then made new.
+    ::unlink(temporary.c_str());
+    Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.fd < 0) {
         Log::line("preferences: flush failed (create " + temporary.filename().string() +
                   "): " + systemError());
