@@ -41,6 +41,7 @@ engine::Services* Params::services_ = nullptr;
 std::unique_ptr<ProfileSaveWriter> Params::saveWriter_;
 std::string Params::latestDigest_;
 std::uint64_t Params::durableSave_ = 0;
+std::function<void(const std::string&)> Params::durableListener_;
 
 namespace {
 
@@ -161,6 +162,10 @@ void Params::finishSaves() {
     deliverSaves();
 }
 
+void Params::whenSaveDurable(std::function<void(const std::string& digest)> listener) {
+    durableListener_ = std::move(listener);
+}
+
 void Params::saveNewPlayer() {
     SaveProfile();
     putSavesAtRest();
@@ -189,6 +194,7 @@ void Params::deliver(const ProfileSaveWriter::Report& report) {
         if (report.preferencesFlushed) events->emit("flush");
         events->emit("save", {{"hash", report.digest}});
     }
+    if (durableListener_) durableListener_(report.digest);
 }
 
 void Params::Update() {
@@ -453,6 +459,7 @@ void Params::resetStatics() {
     saveWriter_.reset();
     latestDigest_.clear();
     durableSave_ = 0;
+    durableListener_ = nullptr;
     GMPath.clear();
     Instance = nullptr;
     profile = Profile();

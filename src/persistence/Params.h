@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -106,6 +107,10 @@ struct Params : engine::ComponentOf<Params> {
     // Waits until every save handed over is on storage (or failed), then delivers them: leaving,
     // going to the background, before the preferences are flushed and before a script looks.
     static void finishSaves();
+    // Called on the main thread with the digest of each record once it is durable, right after the
+    // "save" event: for a platform whose storage needs to hear of it (a browser's store). One at a
+    // time; an empty function removes it.
+    static void whenSaveDurable(std::function<void(const std::string& digest)> listener);
     // Finishes the saves, then brings every record of the digest in step ("hash" in the preferences
     // file, the second record): the game leaves or goes to the background. Writes nothing where they are.
     static void putSavesAtRest();
@@ -151,6 +156,7 @@ private:
     // The digest of the newest record on storage or on its way there; empty when not known.
     static std::string latestDigest_;
     static std::uint64_t durableSave_;
+    static std::function<void(const std::string&)> durableListener_;
 };
 
 }  // namespace holdfast

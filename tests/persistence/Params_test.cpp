@@ -410,6 +410,8 @@ TEST(ParamsStaticsTest, ResetPutsEveryStaticBackToItsStartValue) {
     Params::language = "fr";
     Params::music = Params::sound = Params::vibrate = false;
     Params::soundloaded = true;
+    Params::useBackgroundSaves(true);
+    Params::whenSaveDurable([](const std::string&) {});
     const Profile* live = &Params::profile;
 
     Params::resetStatics();
@@ -421,6 +423,8 @@ TEST(ParamsStaticsTest, ResetPutsEveryStaticBackToItsStartValue) {
     EXPECT_EQ(Params::language, "en");
     EXPECT_TRUE(Params::music && Params::sound && Params::vibrate);
     EXPECT_FALSE(Params::soundloaded);
+    EXPECT_EQ(Params::lastSaveRequest(), 0u) << "no writer left from before";
+    EXPECT_EQ(Params::lastDurableSave(), 0u);
 }
 
 }  // namespace

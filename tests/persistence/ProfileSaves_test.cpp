@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "BootFixture.h"
@@ -68,6 +69,13 @@ TEST_F(ProfileSavesTest, AReturningPlayersBootThatChangesNothingWritesNothing) {
 TEST_F(ProfileSavesTest, SavesOnTheWriterThreadEndWithTheLiveRecordAndItsDigestOnStorage) {
     boottest::Launch& game = bootGame();
     Params::useBackgroundSaves(true);
+    std::vector<std::string> heard;
+    const auto mainThread = std::this_thread::get_id();
+    Params::whenSaveDurable([&](const std::string& digest) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        heard.push_back(digest);
+    });
+    const std::size_t savedAtBoot = game.events.entriesOfType("save").size();
     for (std::uint32_t coins = 1; coins <= 200; ++coins) {
         Params::profile.Money = coins;
         Params::SaveProfile();
@@ -84,6 +92,8 @@ TEST_F(ProfileSavesTest, SavesOnTheWriterThreadEndWithTheLiveRecordAndItsDigestO
     ASSERT_FALSE(saves.empty());
     EXPECT_LE(saves.size(), 201u);
     EXPECT_EQ(saves.back()["hash"], digest);
+    ASSERT_EQ(heard.size(), saves.size() - savedAtBoot) << "the hook hears every durable record, as the event log does";
+    EXPECT_EQ(heard.back(), digest);
     EXPECT_FALSE(std::filesystem::exists(profileFile().string() + ".new"));
 
     // At rest every record names the file: what an older build reads, and the second record.
