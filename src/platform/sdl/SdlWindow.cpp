@@ -2,6 +2,17 @@
 
 #include <epoxy/gl.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A browser names its GL "WebKit WebGL" whatever draws it; the rasteriser's own name is asked for.
+EM_JS(int, browserGlIsSoftware, (), {
+    var info = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
+#endif
+
 namespace engine {
 
 namespace {
@@ -76,6 +87,9 @@ std::string SdlWindow::describe() const {
 }
 
 bool SdlWindow::isSoftware() const {
+#ifdef __EMSCRIPTEN__
+    return browserGlIsSoftware() != 0;
+#endif
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!renderer) return false;
     const std::string name(renderer);
