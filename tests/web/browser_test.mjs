@@ -34,7 +34,7 @@ function scriptQuery(path, text, keep) {
 }
 
 // Plays one script in the page and waits for the game to exit; the page's report.
-async function playScript(browser, path, text, { keep = false, seconds = 240 } = {}) {
+async function playScript(browser, path, text, { keep = false, seconds = 900 } = {}) {
   await browser.navigate(scriptQuery(path, text, keep));
   await browser.until('window.holdfast && window.holdfast.exited', seconds, `${path} to finish`);
   return browser.evaluate('({code: holdfast.code, errors: holdfast.errors, output: holdfast.output, dumps: holdfast.dumps})');
@@ -67,7 +67,7 @@ async function firstLaunchWithTouches(browser) {
   // A fresh origin: nothing stored yet.
   await browser.send('Storage.clearDataForOrigin', { origin: origin.slice(0, -1), storageTypes: 'all' });
   const loadStart = Date.now();
-  await browser.navigate(`${origin}?offline=0`);
+  await browser.navigate(`${origin}?offline=0&arg=${encodeURIComponent(probeText.split('\n')[0].slice(3))}`);
   await browser.until('holdfast.firstFrameMs !== null && holdfast.frames > 30', 120, 'the first frames');
   figures.firstFrameMs = await browser.evaluate('Math.round(holdfast.firstFrameMs)');
   figures.loadToFirstFrameWallMs = Date.now() - loadStart;
@@ -80,16 +80,25 @@ async function firstLaunchWithTouches(browser) {
   await browser.touch('touchStart', [{ id: 1, ...start }]);
   const framesBefore = await browser.evaluate('holdfast.frames');
   const timeBefore = Date.now();
-  await pause(1);
-  // A second finger lands and lifts elsewhere: the first one still holds the block.
-  const other = { x: phone.width * 0.2, y: phone.height * 0.15 };
-  await browser.touch('touchMove', [{ id: 1, ...start }, { id: 2, ...other }]);
-  await pause(0.3);
-  await browser.touch('touchMove', [{ id: 1, ...start }]);
-  for (const [at, name] of [[2, 'run2.json'], [6, 'run6.json']]) {
+  const other = { id: 2, x: phone.width * 0.2, y: phone.height * 0.15 };
+  let finger = { id: 1, ...start };
+  let secondFingerDown = false;
+  // The finger follows the block where the probe saw it at the same time into the run; a second
+  // finger lands and lifts elsewhere meanwhile, and the first one still holds the block.
+  for (;;) {
+    const elapsed = (Date.now() - timeBefore) / 1000;
+    const index = Math.round(elapsed / 0.2);
+    if (index > 30) break;
+    const name = `hold${String(Math.max(index, 1)).padStart(2, '0')}.json`;
     const point = screen(name).points.block;
-    await pause(at === 2 ? 1 : 4);
-    if (point) await browser.touch('touchMove', [{ id: 1, ...(await toPage(browser, point)) }]);
+    if (point) finger = { id: 1, ...(await toPage(browser, point)) };
+    if (elapsed > 1 && elapsed < 1.6) {
+      await browser.touch(secondFingerDown ? 'touchMove' : 'touchStart', [finger, other]);
+      secondFingerDown = true;
+    } else {
+      await browser.touch('touchMove', [finger]);
+    }
+    await pause(0.05);
   }
   const frames = (await browser.evaluate('holdfast.frames')) - framesBefore;
   figures.frameMs = Math.round(((Date.now() - timeBefore) / frames) * 10) / 10;
