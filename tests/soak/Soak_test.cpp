@@ -83,7 +83,13 @@ constexpr engine::AdsSetting::Mode AdsBySession[] = {
     engine::AdsSetting::Mode::Fail};
 // Runs by default: fewer under the address checks, which slow the game about tenfold.
 // Under them the resident memory is not the game's own either: freed memory is held back in quarantine.
-#if defined(__SANITIZE_ADDRESS__)
+// gcc names the address checker by a macro, clang by a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOLDFAST_SOAK_ADDRESS_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HOLDFAST_SOAK_ADDRESS_CHECKED)
 constexpr std::int64_t DefaultRuns = 24;
 constexpr bool MemoryIsTheGames = false;
 #else
