@@ -255,6 +255,13 @@ bool Params::VerifyHash(const std::string& pref, const std::string& file) {
     return Sha256::sameHex(pref, file);
 }
 
+Params::~Params() {
+    if (Instance != this) return;
+    finishSaves();
+    Instance = nullptr;
+    services_ = nullptr;
+}
+
 void Params::OnCreate() {
     Instance = this;
     useServices(&scene().services());

@@ -73,6 +73,9 @@ struct Params : engine::ComponentOf<Params> {
     // Boot: frame pacing, profile path, advertising client, profile, background templates and
     // the routine "oktosound", in that order.
     void OnCreate() override;
+    // The boot object goes with its scene, whose services the statics point to: the saves in flight
+    // are finished while those exist, and the statics stop pointing at them.
+    ~Params() override;
     // Waits for the audio service, then applies the stored preferences.
     engine::Routine oktosound();
 
