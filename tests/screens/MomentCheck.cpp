@@ -1,5 +1,6 @@
 #include "MomentCheck.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -31,7 +32,51 @@ double panelCover(const nlohmann::json& snapshot) {
     return (x1 - x0) * (y1 - y0) / (width * height);
 }
 
+bool shielded(const nlohmann::json& snapshot) {
+    return snapshot.contains("run") && snapshot["run"].value("shield", false);
+}
+
+bool ringShown(const nlohmann::json& snapshot) {
+    return snapshot.contains("ui") && snapshot["ui"].contains("ShieldRing") &&
+           snapshot["ui"]["ShieldRing"].value("active", false);
+}
+
 }  // namespace
+
+long MomentCheck::sparkPixels(const engine::PixelBuffer& picture) {
+    long count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const glm::u8vec4 p = picture.at(x, y);
+            count += p.r >= 235 && p.g >= 225 && p.b >= 140;
+        }
+    return count;
+}
+
+std::vector<std::string> MomentCheck::checkShieldBreak(const std::vector<Frame>& frames) {
+    std::optional<std::size_t> broken;
+    for (std::size_t i = 1; i < frames.size() && !broken; ++i)
+        if (shielded(frames[i - 1].snapshot) && !shielded(frames[i].snapshot)) broken = i;
+    if (!broken) return {"the shield never breaks in the strip"};
+    std::vector<std::string> problems;
+    if (!ringShown(frames[*broken - 1].snapshot)) problems.push_back("no ring at the finger while the shield is held");
+    if (ringShown(frames.back().snapshot)) problems.push_back("the ring stays after the shield broke");
+    for (const Frame& frame : frames)
+        if (runStopped(frame.snapshot)) {
+            problems.push_back("the run ends although the shield took the blow");
+            break;
+        }
+    const long before = sparkPixels(frames[*broken - 1].picture);
+    long brightest = 0;
+    for (std::size_t i = *broken; i < frames.size() && i <= *broken + 12; ++i)
+        brightest = std::max(brightest, sparkPixels(frames[i].picture));
+    const auto& picture = frames[*broken].picture;
+    const double added = static_cast<double>(brightest - before) / (static_cast<double>(picture.width()) * picture.height());
+    if (added < MinSparkShare)
+        problems.push_back("the spark adds " + std::to_string(added) + " of the screen in bright pixels, expected " +
+                           std::to_string(MinSparkShare));
+    return problems;
+}
 
 double MomentCheck::difference(const engine::PixelBuffer& a, const engine::PixelBuffer& b) {
     if (a.width() != b.width() || a.height() != b.height() || a.empty()) return 1.0;

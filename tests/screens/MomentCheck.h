@@ -28,6 +28,15 @@ public:
     // screen on the frame the run ends on, and must cover it by the last frame.
     static std::vector<std::string> check(const std::vector<Frame>& frames);
 
+    // What is wrong with a strip around a shield breaking: the ring shows at the finger while the
+    // shield is held, the break's spark lights up the frames after it (more bright yellow-white than
+    // on the frame before), the ring goes, and the run goes on.
+    static std::vector<std::string> checkShieldBreak(const std::vector<Frame>& frames);
+    // Pixels bright as the spark: red and green near full, blue well up.
+    static long sparkPixels(const engine::PixelBuffer& picture);
+    // The spark must add at least this share of the screen in bright pixels.
+    static constexpr double MinSparkShare = 0.002;
+
     // Mean difference of two pictures of one size, 0 .. 1 over every channel.
     static double difference(const engine::PixelBuffer& a, const engine::PixelBuffer& b);
 };

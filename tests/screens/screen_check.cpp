@@ -4,7 +4,8 @@
 //   screen_check contrast PNG SNAPSHOT [NAME...] every text shown reads against what lies behind it,
 //                                               except the named ones (under a dimming panel)
 //   screen_check sound WAV MIN_SECONDS          a recording is long enough and not silent
-//   screen_check moment DIR                     DIR/NN.png with DIR/NN.json show the end of a run
+//   screen_check moment DIR [hit|shield]        DIR/NN.png with DIR/NN.json show the end of a run, or a
+//                                               shield breaking
 // Every complaint goes to stderr, one a line; exit 1 when there is any, 2 for a wrong command line.
 
 #include <cstdlib>
@@ -71,7 +72,7 @@ int sound(const std::string& wav, const std::string& minSeconds) {
     return report(screencheck::SoundCheck::check(*loudness, std::atof(minSeconds.c_str())), wav);
 }
 
-int moment(const std::string& folder) {
+int moment(const std::string& folder, const std::string& kind) {
     std::vector<screencheck::MomentCheck::Frame> frames;
     for (int i = 0;; ++i) {
         const std::string stem = folder + "/" + (i < 10 ? "0" : "") + std::to_string(i);
@@ -82,7 +83,9 @@ int moment(const std::string& folder) {
         frames.push_back({engine::PngFile::read(stem + ".png"), std::move(snapshot)});
     }
     if (frames.empty()) return report({"no frames"}, folder);
-    return report(screencheck::MomentCheck::check(frames), folder);
+    return report(kind == "shield" ? screencheck::MomentCheck::checkShieldBreak(frames)
+                                   : screencheck::MomentCheck::check(frames),
+                  folder);
 }
 
 }  // namespace
@@ -95,7 +98,8 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "contrast")
         return contrast(args[1], args[2], {args.begin() + 3, args.end()});
     if (args.size() == 3 && args[0] == "sound") return sound(args[1], args[2]);
-    if (args.size() == 2 && args[0] == "moment") return moment(args[1]);
-    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT [NAME...] | sound WAV MIN_SECONDS | moment DIR\n";
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "moment")
+        return moment(args[1], args.size() == 3 ? args[2] : "hit");
+    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT [NAME...] | sound WAV MIN_SECONDS | moment DIR [hit|shield]\n";
     return Usage;
 }
