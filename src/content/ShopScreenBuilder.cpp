@@ -146,17 +146,21 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
 void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
     engine::SceneObject& popup = make.modalPanel("BuyPopup", canvas, Dim);
     menu.BuyPopup = &popup;
+    // At the top of the screen, where the main screen and the shop have no button between the
+    // carousel's arrows: after the first tap of a double tap confirms or cancels, the second lands on
+    // a caption, never on a coin pack, a booster, an arrow or the unlock button. Everything that acts
+    // there is pinned to the top or lies further out, so this holds in every window shape.
     engine::SceneObject& dialog =
-        make.image("BuyDialog", popup, {Middle, {0.0f, 0.0f}, {900.0f, 720.0f}}, DialogFace).object();
+        make.image("BuyDialog", popup, {Top, {0.0f, -20.0f}, {1000.0f, 450.0f}}, DialogFace).object();
     dialog.GetComponent<engine::Image>()->picture = "roundedRect";
 
     engine::Text& message =
-        make.text("BuyPopupText", dialog, {Top, {0.0f, -50.0f}, {820.0f, 240.0f}}, PanelMaker::TextFont);
+        make.text("BuyPopupText", dialog, {TopLeft, {30.0f, -30.0f}, {640.0f, 180.0f}}, PanelMaker::TextFont);
     message.color = PanelMaker::Ink;
     menu.BuyPopupText = &message;
 
     menu.BtnBuyConfirm =
-        &make.plainButton("BtnBuyConfirm", dialog, {Middle, {0.0f, -20.0f}, {560.0f, 150.0f}}, ConfirmFace);
+        &make.plainButton("BtnBuyConfirm", dialog, {Top, {0.0f, -270.0f}, {560.0f, 150.0f}}, ConfirmFace);
     ClickSound::bindTo(*menu.BtnBuyConfirm);
     engine::SceneObject& confirm = menu.BtnBuyConfirm->object();
     menu.PriceText =
@@ -173,7 +177,7 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
         &make.label("WatchAdText", confirm, {Middle, {0.0f, 0.0f}, {540.0f, 110.0f}}, PanelMaker::TextFont);
     menu.WatchAdText->faceColor = PanelMaker::Ink;
 
-    make.button("BtnBuyCancel", dialog, {Bottom, {0.0f, 50.0f}, {400.0f, 120.0f}}, text::Cancel,
+    make.button("BtnBuyCancel", dialog, {TopRight, {-30.0f, -30.0f}, {280.0f, 110.0f}}, text::Cancel,
                 PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "BuyCancel");
     popup.SetActive(false);  // opened by the menu's purchase operations

@@ -15,7 +15,8 @@ struct Menu;
 // BuyCoins) and the free coins (FreeCoinsButton, the menu's GetFreeCoins, with its video mark
 // FreeCoinsAd and countdown FreeCoinsText); BtnShopReturn closes it. The pop-up holds BuyPopupText,
 // BtnBuyConfirm (with PriceText, PriceIcon and WatchAdText on it) and BtnBuyCancel (the menu's
-// BuyCancel). Both start hidden and leave the top of the screen free, so the balance stays in view.
+// BuyCancel). Both start hidden. The shop leaves the top of the screen free, so the balance stays in
+// view; the pop-up's dialog sits there, its buttons clear of every button beneath.
 class ShopScreenBuilder {
 public:
     // Builds both under `canvas`, drawn over what the canvas holds so far; `menu` must already have

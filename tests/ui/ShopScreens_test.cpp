@@ -11,6 +11,10 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/RectTransform.h"
+#include "platform/Rect.h"
+#include "platform/SceneObject.h"
+#include "platform/UiLayout.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "platform/UiSnapshot.h"
@@ -166,6 +170,54 @@ INSTANTIATE_TEST_SUITE_P(Panels, ReachTest,
                                                       "BtnLeaderboard", "BtnAchievements", "BtnPrivacy",
                                                       "BtnEula", "togglePrivacyPolicy", "BtnQuitOptions"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The second tap of a double tap on the pop-up's Confirm or Cancel lands where the first one did,
+// once the pop-up has closed: no button that acts on the main screen or in the shop may lie there,
+// in any window shape. The unlock button counts though it shows only for a locked world.
+class PopupClearanceTest : public ShopScreensTest, public ::testing::WithParamInterface<glm::vec2> {};
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool isUnder(const engine::SceneObject& object, const engine::SceneObject& panel) {
+    for (const engine::SceneObject* at = &object; at != nullptr; at = at->parent())
+        if (at == &panel) return true;
+    return false;
+}
+
+TEST_P(PopupClearanceTest, ThePopupsButtonsCoverNoButtonThatActs) {
+    input.setScreenSize(GetParam());
+    startMenu();
+    menu->OpenShop();
+    menu->BuyPopup->SetActive(true);
+    steps(1);
+    const engine::SceneObject& shopPanel = ui("ShopPanel");
+    const engine::SceneObject& mainScreen = ui("NotGameUI");
+    std::vector<const engine::Button*> beneath;
+    engine::UiLayout::visitInDrawOrder(*scene, true, [&](engine::SceneObject& object, const auto&) {
+        const auto* button = object.GetComponent<engine::Button>();
+        if (button != nullptr && button->interactable && (isUnder(object, shopPanel) || isUnder(object, mainScreen)))
+            beneath.push_back(button);
+    });
+    ASSERT_GE(beneath.size(), 12u);  // boosters, coin packs, free coins, back, arrows, unlock, shop, options
+    for (const char* name : {"BtnBuyConfirm", "BtnBuyCancel"}) {
+        const engine::Rect top = ui(name).RequireComponent<engine::RectTransform>().screenRect();
+        ASSERT_GT(top.size().x, 0.0f) << name;
+        for (const engine::Button* button : beneath)
+            EXPECT_FALSE(overlaps(top, button->object().RequireComponent<engine::RectTransform>().screenRect()))
+                << name << " lies over " << button->object().name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, PopupClearanceTest,
+                         ::testing::Values(glm::vec2(1080.0f, 1920.0f), glm::vec2(1920.0f, 1080.0f),
+                                           glm::vec2(1080.0f, 2400.0f), glm::vec2(1536.0f, 2048.0f),
+                                           glm::vec2(720.0f, 1280.0f)),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 TEST_F(ShopScreensTest, TheOptionsShowTheVersion) {
     startMenu();
