@@ -252,7 +252,8 @@ PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     const ContentXml xml = open(resources, "playfield", "playfield");
     const pugi::xml_node root = xml.root();
     xml.allowOnly(root, {});
-    xml.children(root, {"camera", "sun", "parking", "fingerHint", "background", "hazard", "moments"}, 16);
+    xml.children(root, {"camera", "sun", "parking", "fingerHint", "background", "hazard", "moments", "blockShadow"},
+                 16);
     PlayfieldLayout layout;
     layout.camera = readCamera(xml, xml.child(root, "camera"));
     readSun(xml, xml.child(root, "sun"), layout);
@@ -261,6 +262,10 @@ PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     layout.background = readChain(xml, xml.child(root, "background"));
     layout.hazard = readHazardShape(xml, xml.child(root, "hazard"));
     layout.moments = readMoments(xml, xml.child(root, "moments"));
+    const pugi::xml_node shadow = xml.child(root, "blockShadow");
+    xml.allowOnly(shadow, {"color", "reach"});
+    layout.blockShadow = xml.color(shadow, "color");
+    layout.blockShadowReach = xml.number(shadow, "reach", 1.0f, 3.0f);
     return layout;
 }
 

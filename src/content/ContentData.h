@@ -118,6 +118,9 @@ struct PlayfieldLayout {
     ChainPlacement background;
     HazardShape hazard;
     MomentLooks moments;
+    // The soft shadow under every block: its colour and how far it reaches past the block's sides.
+    glm::vec4 blockShadow{0.0f};
+    float blockShadowReach = 1.0f;
 };
 
 // The place and look of one display widget, by its object's name.

@@ -111,6 +111,14 @@ Block& WorldBuilder::buildBlockObject(engine::SceneObject& root, const std::stri
     block.pressable = tuning.pressable;
     // The block's clips key its body by this name (the glow while held, the flash when emptied).
     MeshPieces::create(scene_, BlockBodyName, object, bodyOf(tuning), tuning.color);
+    // A flat disc just above the ground, drawn see-through: it sets the block on the board.
+    MeshLook shadow;
+    shadow.shape = engine::MeshRenderer::Shape::Cylinder;
+    const float reach = content_.playfield.blockShadowReach;
+    shadow.position = glm::vec3(0.0f, 0.3f, 0.0f);
+    shadow.scale = glm::vec3(tuning.size.x * reach, 0.1f, tuning.size.z * reach);
+    if (content_.playfield.blockShadow.a > 0.0f)
+        MeshPieces::create(scene_, "Shadow", object, shadow, content_.playfield.blockShadow);
     return block;
 }
 
