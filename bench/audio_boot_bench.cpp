@@ -14,16 +14,16 @@
 #include "PeakMemory.h"
 #include "audio/Sound.h"
 #include "persistence/Params.h"
-#include "platform/AudioClip.h"
-#include "platform/EventLog.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/system/EventLog.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/headless/NullAudioBackend.h"
 #if HOLDFAST_WINDOW
 #include "platform/sdl/AudioBackendFactory.h"
-#include "platform/sdl/OpenAlBackend.h"
+#include "platform/openal/OpenAlBackend.h"
 #endif
 
 namespace {

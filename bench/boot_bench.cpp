@@ -16,7 +16,7 @@
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "playfield/Generation.h"
 #include "services/PlayGamesScript.h"
 #include "ui/Menu.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 
 namespace {
 

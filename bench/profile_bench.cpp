@@ -18,10 +18,10 @@
 #include "persistence/Params.h"
 #include "persistence/ProfileReader.h"
 #include "persistence/ProfileWriter.h"
-#include "platform/EventLog.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Services.h"
+#include "platform/system/EventLog.h"
+#include "platform/system/Log.h"
+#include "platform/system/Preferences.h"
+#include "platform/scene/Services.h"
 
 namespace {
 using holdfast::Params;

@@ -12,13 +12,13 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Log.h"
-#include "platform/PostProcessVolume.h"
-#include "platform/Scene.h"
-#include "platform/sdl/DemoScene.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/system/Log.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/scene/Scene.h"
+#include "demo/DemoScene.h"
+#include "platform/gles/GlRenderer.h"
 #include "platform/sdl/WindowRunner.h"
 
 namespace {

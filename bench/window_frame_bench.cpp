@@ -27,11 +27,11 @@
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/AudioBackend.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdl/AudioBackendFactory.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gles/GlRenderer.h"
 #include "platform/sdl/WindowRunner.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/AnimationLibrary.h"
-#include "platform/AnimationXmlReader.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/anim/AnimationXmlReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

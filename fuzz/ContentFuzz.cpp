@@ -13,7 +13,7 @@
 #include "ContentDocuments.h"
 #include "content/ContentData.h"
 #include "content/ContentXml.h"
-#include "platform/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace {
 

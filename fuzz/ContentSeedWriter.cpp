@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ContentDocuments.h"
-#include "platform/Resources.h"
+#include "platform/system/Resources.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;

@@ -12,8 +12,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/system/Log.h"
+#include "platform/system/Preferences.h"
 
 namespace {
 

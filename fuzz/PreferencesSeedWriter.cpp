@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/system/Log.h"
+#include "platform/system/Preferences.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <span>
 #include <string>
 
-#include "platform/WavReader.h"
-#include "platform/WavSampleStream.h"
+#include "platform/audio/WavReader.h"
+#include "platform/audio/WavSampleStream.h"
 
 namespace {
 

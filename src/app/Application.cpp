@@ -5,10 +5,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
-#include "app/ScriptParser.h"
+#include "automation/ScriptParser.h"
 #include "app/TerminationSignal.h"
 #include "app/WindowMode.h"
 #include "content/GameScene.h"

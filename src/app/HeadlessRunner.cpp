@@ -3,14 +3,14 @@
 #include <exception>
 #include <system_error>
 
-#include "app/Script.h"
+#include "automation/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/TerminationSignal.h"
 #include "persistence/Params.h"
-#include "platform/GameServicesLocalClient.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/UiLookup.h"
+#include "platform/services/GameServicesLocalClient.h"
+#include "platform/system/Log.h"
+#include "platform/system/Random.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/headless/EmptyScreenPoint.h"
 
 namespace holdfast {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/DateTime.h"
-#include "platform/AdsSetting.h"
-#include "platform/StoreSetting.h"
+#include "base/DateTime.h"
+#include "platform/services/AdsSetting.h"
+#include "platform/services/StoreSetting.h"
 
 namespace holdfast {
 

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/EventLog.h"
+#include "platform/system/EventLog.h"
 
 namespace holdfast {
 

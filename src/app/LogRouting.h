@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 class EventLog;

@@ -1,12 +1,12 @@
 #include "app/ScriptRunner.h"
 
-#include "app/Snapshot.h"
+#include "automation/Snapshot.h"
 #include "persistence/Params.h"
-#include "platform/Automation.h"
-#include "platform/Clock.h"
-#include "platform/FrameGrabber.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "platform/automation/Automation.h"
+#include "platform/system/Clock.h"
+#include "platform/automation/FrameGrabber.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/headless/ScriptedPointer.h"
 
 namespace holdfast {

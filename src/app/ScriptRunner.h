@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Script.h"
+#include "automation/Script.h"
 
 namespace engine {
 class Scene;

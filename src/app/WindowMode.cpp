@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/AutoplayReport.h"
+#include "autoplay/AutoplayReport.h"
 #include "app/HeadlessRunner.h"
-#include "app/ScriptParser.h"
+#include "automation/ScriptParser.h"
 #include "app/WindowSession.h"
 
 #if HOLDFAST_WINDOW
-#include "platform/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/sdl/AudioBackendFactory.h"
 #include "platform/sdl/RunWindowed.h"
 #include "platform/sdl/SdlApplication.h"

@@ -3,21 +3,21 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "app/HeadlessRunner.h"
-#include "app/ScreenLayout.h"
+#include "automation/ScreenLayout.h"
 #include "app/TerminationSignal.h"
-#include "app/Script.h"
+#include "automation/Script.h"
 #include "audio/Sound.h"
 #include "content/GameScene.h"
 #include "persistence/Params.h"
-#include "platform/Application.h"
-#include "platform/AudioBackend.h"
-#include "platform/GameServicesLocalClient.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
-#include "platform/UiLookup.h"
+#include "platform/system/Application.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/services/GameServicesLocalClient.h"
+#include "platform/system/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "platform/ui/UiLookup.h"
 #include "platform/headless/EmptyScreenPoint.h"
 
 #if HOLDFAST_WINDOW

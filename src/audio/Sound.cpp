@@ -5,16 +5,16 @@
 #include <string_view>
 
 #include "persistence/Params.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Automation.h"
-#include "platform/EventLog.h"
-#include "platform/Fault.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/automation/Automation.h"
+#include "platform/system/EventLog.h"
+#include "platform/scene/Fault.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 
 namespace holdfast {
 

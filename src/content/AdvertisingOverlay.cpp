@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/CloneMap.h"
-#include "platform/Label.h"
-#include "platform/LocalAdvertisingClient.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/ui/Label.h"
+#include "platform/services/LocalAdvertisingClient.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 
 namespace holdfast {
 

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "content/ContentXml.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ModelRegistry.h"
-#include "platform/PrimitiveMesh.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRegistry.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/system/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/BackgroundPart.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "core/ThemeEnum.h"
+#include "vocabulary/ThemeEnum.h"
 
 namespace engine {
 class Resources;

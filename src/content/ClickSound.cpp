@@ -1,11 +1,11 @@
 #include "content/ClickSound.h"
 
 #include "audio/Sound.h"
-#include "platform/Button.h"
-#include "platform/Fault.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Toggle.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Fault.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Toggle.h"
 
 namespace holdfast {
 

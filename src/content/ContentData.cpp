@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "content/ContentXml.h"
-#include "platform/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace holdfast {
 

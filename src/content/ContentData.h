@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ThemeEnum.h"
-#include "platform/AnimationLibrary.h"
+#include "vocabulary/ThemeEnum.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "playfield/RunMoments.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PostProcessProfile.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcessProfile.h"
 
 namespace engine {
 class Resources;

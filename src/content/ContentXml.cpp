@@ -5,7 +5,7 @@
 #include <cmath>
 #include <pugixml.hpp>
 
-#include "platform/ColorCode.h"
+#include "platform/ui/ColorCode.h"
 
 namespace holdfast {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/Fault.h"
-#include "platform/ModelRegistry.h"
+#include "platform/scene/Fault.h"
+#include "platform/render/ModelRegistry.h"
 
 namespace holdfast {
 

@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "platform/ModelRegistry.h"
+#include "platform/render/ModelRegistry.h"
 
 namespace holdfast {
 

@@ -6,14 +6,14 @@
 #include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "localisation/UiTranslate.h"
-#include "platform/Button.h"
-#include "platform/GameServicesClient.h"
-#include "platform/GameServicesPanel.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/services/GameServicesClient.h"
+#include "ui/GameServicesPanel.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 #include "services/GameCenterScript.h"
 #include "services/GameServiceIds.h"
 #include "services/PlayGamesScript.h"
@@ -96,8 +96,8 @@ std::vector<Entry> inGameOrder(const std::vector<std::string>& ids, const std::v
     return ordered;
 }
 
-engine::GameServicesPanel& screen(engine::Scene& scene, const std::string& name, int titleText) {
-    engine::GameServicesPanel& panel = engine::GameServicesPanel::build(scene, name, "", "");
+GameServicesPanel& screen(engine::Scene& scene, const std::string& name, int titleText) {
+    GameServicesPanel& panel = GameServicesPanel::build(scene, name, "", "");
     panel.title->object().AddComponent<UiTranslate>().id = titleText;
     engine::SceneObject* caption = panel.closeButton->object().Find(name + "CloseLabel");
     if (caption != nullptr) {
@@ -125,21 +125,21 @@ void GameServicesBuilder::build(engine::Scene& scene) {
     if (services.GetComponent<PlayGamesScript>() == nullptr) services.AddComponent<PlayGamesScript>();
     if (services.GetComponent<GameCenterScript>() == nullptr) services.AddComponent<GameCenterScript>();
 
-    engine::GameServicesPanel& achievements = screen(scene, "AchievementsPanel", AchievementsText);
-    engine::GameServicesPanel& leaderboards = screen(scene, "LeaderboardsPanel", LeaderboardText);
+    GameServicesPanel& achievements = screen(scene, "AchievementsPanel", AchievementsText);
+    GameServicesPanel& leaderboards = screen(scene, "LeaderboardsPanel", LeaderboardText);
     engine::GameServicesClient* client = scene.services().gameServices;
     if (client == nullptr) return;
     // The screens answer for as long as they exist; the client forgets them with the first one.
     client->setPresenter(
-        [client, shownAchievements = engine::WeakRef<engine::GameServicesPanel>(&achievements),
-         shownLeaderboards = engine::WeakRef<engine::GameServicesPanel>(&leaderboards)](
+        [client, shownAchievements = engine::WeakRef<GameServicesPanel>(&achievements),
+         shownLeaderboards = engine::WeakRef<GameServicesPanel>(&leaderboards)](
             engine::GameServicesClient::Screen asked) {
             const bool wantsAchievements = asked == engine::GameServicesClient::Screen::Achievements;
             if (wantsAchievements && shownAchievements)
-                shownAchievements->show(engine::GameServicesPanel::achievementLines(
+                shownAchievements->show(GameServicesPanel::achievementLines(
                     inGameOrder(gameAchievements(), client->achievements())));
             if (!wantsAchievements && shownLeaderboards)
-                shownLeaderboards->show(engine::GameServicesPanel::leaderboardLines(
+                shownLeaderboards->show(GameServicesPanel::leaderboardLines(
                     inGameOrder(worldLeaderboards(), client->leaderboards())));
         },
         achievements.lifetime());

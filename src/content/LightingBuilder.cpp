@@ -1,8 +1,8 @@
 #include "content/LightingBuilder.h"
 
-#include "platform/DirectionalLight.h"
-#include "platform/PostProcessVolume.h"
-#include "platform/Scene.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/scene/Scene.h"
 
 namespace holdfast {
 

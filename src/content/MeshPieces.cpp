@@ -2,9 +2,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace holdfast {
 

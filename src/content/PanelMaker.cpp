@@ -1,15 +1,15 @@
 #include "content/PanelMaker.h"
 
 #include "localisation/UiTranslate.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/ModalPanel.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
-#include "platform/Toggle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ModalPanel.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace holdfast {
 

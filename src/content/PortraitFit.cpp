@@ -4,11 +4,11 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 
 namespace holdfast {
 

@@ -1,11 +1,11 @@
 #include "content/StoreSheet.h"
 
-#include "platform/CloneMap.h"
-#include "platform/Label.h"
-#include "platform/LocalStoreClient.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/ui/Label.h"
+#include "platform/services/LocalStoreClient.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 
 namespace holdfast {
 

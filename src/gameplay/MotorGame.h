@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Duration.h"
-#include "core/GameEvent.h"
-#include "core/MusicState.h"
-#include "platform/Component.h"
-#include "platform/Physics.h"
-#include "platform/Routine.h"
+#include "base/Duration.h"
+#include "vocabulary/GameEvent.h"
+#include "vocabulary/MusicState.h"
+#include "platform/scene/Component.h"
+#include "platform/input/Physics.h"
+#include "platform/scene/Routine.h"
 
 namespace engine {
 class Camera;

@@ -1,10 +1,10 @@
 #include "gameplay/MotorGame.h"
 
 #include <nlohmann/json.hpp>
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/input/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/Block.h"
 

@@ -1,10 +1,10 @@
 #include "localisation/UiTranslate.h"
 
 #include "localisation/Translate.h"
-#include "platform/Fault.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
+#include "platform/scene/Fault.h"
+#include "platform/ui/Label.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
 
 namespace holdfast {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace holdfast {
 

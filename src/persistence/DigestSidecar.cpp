@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/StoredFile.h"
+#include "platform/system/StoredFile.h"
 
 namespace holdfast {
 

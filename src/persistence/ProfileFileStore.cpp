@@ -9,9 +9,9 @@
 
 #include "persistence/ProfileReader.h"
 #include "persistence/Sha256.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/StoredFile.h"
+#include "platform/system/Log.h"
+#include "platform/system/Preferences.h"
+#include "platform/system/StoredFile.h"
 
 namespace holdfast {
 namespace {

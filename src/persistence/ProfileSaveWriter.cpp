@@ -3,7 +3,7 @@
 #include <exception>
 #include <system_error>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace holdfast {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Preferences.h"
+#include "platform/system/Preferences.h"
 
 namespace holdfast {
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "persistence/Params.h"
-#include "platform/Automation.h"
-#include "platform/CloneMap.h"
-#include "platform/Fault.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
+#include "platform/automation/Automation.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Fault.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 #include "playfield/BackgroundPart.h"
 
 namespace holdfast {

@@ -5,11 +5,11 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
-#include "core/RoadStateEnum.h"
-#include "core/ThemeEnum.h"
-#include "core/WaterStateEnum.h"
-#include "platform/Component.h"
-#include "platform/Random.h"
+#include "vocabulary/RoadStateEnum.h"
+#include "vocabulary/ThemeEnum.h"
+#include "vocabulary/WaterStateEnum.h"
+#include "platform/scene/Component.h"
+#include "platform/system/Random.h"
 
 namespace holdfast {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace holdfast {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/RoadStateEnum.h"
-#include "core/WaterStateEnum.h"
-#include "platform/Component.h"
+#include "vocabulary/RoadStateEnum.h"
+#include "vocabulary/WaterStateEnum.h"
+#include "platform/scene/Component.h"
 
 namespace holdfast {
 

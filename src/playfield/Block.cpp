@@ -6,11 +6,11 @@
 
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
-#include "platform/CloneMap.h"
-#include "platform/Fault.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Fault.h"
+#include "platform/system/Random.h"
+#include "platform/scene/SceneObject.h"
 #include "services/GameServiceIds.h"
 #include "services/PlayGamesScript.h"
 

@@ -1,8 +1,8 @@
 #include "playfield/Carrier.h"
 
 #include "persistence/Params.h"
-#include "platform/Fault.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Fault.h"
+#include "platform/scene/SceneObject.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"
 #include "ui/Menu.h"

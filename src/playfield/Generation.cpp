@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameEvent.h"
+#include "vocabulary/GameEvent.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
-#include "platform/Fault.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Fault.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/Block.h"
 #include "playfield/Carrier.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ThemeEnum.h"
-#include "platform/Component.h"
-#include "platform/PostProcessProfile.h"
-#include "platform/Random.h"
-#include "platform/Routine.h"
+#include "vocabulary/ThemeEnum.h"
+#include "platform/scene/Component.h"
+#include "platform/render/PostProcessProfile.h"
+#include "platform/system/Random.h"
+#include "platform/scene/Routine.h"
 
 namespace engine {
 class Animator;

@@ -1,6 +1,6 @@
 #include "playfield/ResourceHolder.h"
 
-#include "platform/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace holdfast {
 

@@ -2,10 +2,10 @@
 
 #include "audio/Sound.h"
 #include "gameplay/MotorGame.h"
-#include "platform/Fault.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/Fault.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/system/Random.h"
+#include "platform/scene/SceneObject.h"
 
 namespace holdfast {
 

@@ -1,11 +1,11 @@
 #include "services/InterstitialAdsScript.h"
 
 #include "persistence/Params.h"
-#include "platform/AdvertisingClient.h"
-#include "platform/Fault.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "platform/services/AdvertisingClient.h"
+#include "platform/scene/Fault.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "ui/Menu.h"
 
 namespace holdfast {

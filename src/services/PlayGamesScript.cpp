@@ -1,11 +1,11 @@
 #include "services/PlayGamesScript.h"
 
-#include "platform/Automation.h"
-#include "platform/EventLog.h"
-#include "platform/GameServicesClient.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "platform/automation/Automation.h"
+#include "platform/system/EventLog.h"
+#include "platform/services/GameServicesClient.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 
 namespace holdfast {
 

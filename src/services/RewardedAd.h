@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/AdvertisingClient.h"
-#include "platform/Component.h"
+#include "platform/services/AdvertisingClient.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 class Button;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Duration.h"
-#include "platform/Argument.h"
-#include "platform/Component.h"
-#include "platform/Fault.h"
-#include "platform/Routine.h"
+#include "base/Duration.h"
+#include "platform/scene/Argument.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Fault.h"
+#include "platform/scene/Routine.h"
 
 namespace engine {
 class Animator;

@@ -1,12 +1,12 @@
 // The first launch's guided run: the finger hint after the colour choice, and the two forward
 // moves of the track before the clock starts and the run becomes an ordinary one.
 #include "audio/Sound.h"
-#include "core/MusicState.h"
+#include "vocabulary/MusicState.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
 #include "ui/Menu.h"
 
 namespace holdfast {

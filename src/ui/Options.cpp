@@ -4,10 +4,10 @@
 
 #include "audio/Sound.h"
 #include "persistence/Params.h"
-#include "platform/CloneMap.h"
-#include "platform/Fault.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Fault.h"
+#include "platform/system/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "ui/Menu.h"
 
 namespace holdfast {

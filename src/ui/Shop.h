@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/DateTime.h"
-#include "core/Duration.h"
-#include "platform/Component.h"
+#include "base/DateTime.h"
+#include "base/Duration.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 class Button;

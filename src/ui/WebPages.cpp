@@ -3,8 +3,8 @@
 #include <pugixml.hpp>
 
 #include "persistence/Params.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
 
 namespace holdfast {
 

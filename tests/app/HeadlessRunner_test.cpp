@@ -6,13 +6,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/ScriptParser.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/TempFolder.h"
+#include "automation/ScriptParser.h"
+#include "platform/input/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/system/Log.h"
+#include "platform/input/Physics.h"
+#include "platform/system/Random.h"
+#include "platform/system/TempFolder.h"
 
 namespace {
 using namespace holdfast;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio/SoundFixture.h"
-#include "platform/AudioClip.h"
-#include "platform/Fault.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Fault.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "audio/GameClips.h"
 
 #include "audio/Sound.h"
-#include "platform/AudioClip.h"
-#include "platform/Resources.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/system/Resources.h"
 
 namespace audiotest {
 

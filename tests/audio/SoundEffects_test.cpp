@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "audio/SoundFixture.h"
-#include "platform/AudioClip.h"
-#include "platform/Fault.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Fault.h"
+#include "platform/scene/SceneObject.h"
 
 namespace {
 

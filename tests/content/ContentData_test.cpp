@@ -8,8 +8,8 @@
 #include <string>
 
 #include "content/ContentXml.h"
-#include "platform/AnimatorController.h"
-#include "platform/Resources.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/system/Resources.h"
 
 namespace {
 

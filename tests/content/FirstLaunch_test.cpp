@@ -8,9 +8,9 @@
 #include "content/SceneFixture.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
-#include "platform/SceneObject.h"
-#include "platform/UiLookup.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiLookup.h"
 #include "playfield/Generation.h"
 #include "ui/Menu.h"
 

@@ -5,8 +5,8 @@
 #include <glm/common.hpp>
 
 #include "content/ContentData.h"
-#include "platform/ModelRegistry.h"
-#include "platform/Resources.h"
+#include "platform/render/ModelRegistry.h"
+#include "platform/system/Resources.h"
 
 namespace {
 using namespace holdfast;

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "content/SceneFixture.h"
-#include "core/DateTime.h"
+#include "base/DateTime.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/SceneObject.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"
 

@@ -6,10 +6,10 @@
 
 #include "content/SceneFixture.h"
 #include "persistence/Params.h"
-#include "platform/Button.h"
-#include "platform/SceneObject.h"
-#include "platform/Selectable.h"
-#include "platform/Toggle.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Toggle.h"
 
 namespace contenttest {
 namespace {

@@ -17,15 +17,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/DateTime.h"
+#include "base/DateTime.h"
 #include "persistence/Params.h"
 #include "persistence/ProfileSnapshot.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Log.h"
+#include "platform/system/Preferences.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 
 namespace {
 

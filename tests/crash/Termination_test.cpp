@@ -10,7 +10,7 @@
 
 #include "persistence/DigestSidecar.h"
 #include "persistence/ProfileFileStore.h"
-#include "platform/Preferences.h"
+#include "platform/system/Preferences.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "audio/Sound.h"
-#include "core/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
-#include "platform/Label.h"
+#include "platform/ui/Label.h"
 #include "support/GameFixture.h"
 #include "ui/Menu.h"
 

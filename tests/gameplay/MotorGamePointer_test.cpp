@@ -7,7 +7,7 @@
 
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
+#include "platform/anim/Animator.h"
 #include "playfield/Block.h"
 #include "support/GameFixture.h"
 #include "ui/Menu.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/ThemeEnum.h"
+#include "vocabulary/ThemeEnum.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "playfield/Block.h"
 #include "support/GameFixture.h"
 #include "ui/Menu.h"

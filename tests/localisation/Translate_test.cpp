@@ -9,10 +9,10 @@
 #include "LocalisationFixture.h"
 #include "localisation/UiTranslate.h"
 #include "localisation/Version.h"
-#include "platform/Application.h"
-#include "platform/Label.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/system/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
 
 namespace {
 

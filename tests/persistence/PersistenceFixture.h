@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/DateTime.h"
+#include "base/DateTime.h"
 #include "persistence/Params.h"
-#include "platform/Clock.h"
-#include "platform/EventLog.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Services.h"
+#include "platform/system/Clock.h"
+#include "platform/system/EventLog.h"
+#include "platform/system/Log.h"
+#include "platform/system/Preferences.h"
+#include "platform/scene/Services.h"
 
 namespace persistencetest {
 

@@ -6,8 +6,8 @@
 
 #include "BootFixture.h"
 #include "persistence/ProfileFileStore.h"
-#include "platform/AudioSource.h"
-#include "platform/Fault.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Fault.h"
 
 namespace {
 using boottest::BootTest;

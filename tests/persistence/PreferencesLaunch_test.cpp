@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "BootFixture.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 
 namespace {
 using boottest::BootTest;

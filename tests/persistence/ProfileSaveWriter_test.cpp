@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace {
 

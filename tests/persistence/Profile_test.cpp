@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace {
 using holdfast::DateTime;

@@ -10,7 +10,7 @@
 
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
+#include "platform/anim/Animator.h"
 #include "support/GameFixture.h"
 
 namespace {

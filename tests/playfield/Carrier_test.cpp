@@ -7,9 +7,9 @@
 #include <string>
 
 #include "persistence/Params.h"
-#include "platform/Animator.h"
-#include "platform/AudioClip.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/SceneObject.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"

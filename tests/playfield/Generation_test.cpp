@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEvent.h"
+#include "vocabulary/GameEvent.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/Animator.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/SceneObject.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/Block.h"
 #include "playfield/Carrier.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/PixelBuffer.h"
+#include "platform/gles/PixelBuffer.h"
 
 namespace screencheck {
 

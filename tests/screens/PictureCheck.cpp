@@ -11,8 +11,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/ColorCode.h"
-#include "platform/Rect.h"
+#include "platform/ui/ColorCode.h"
+#include "platform/ui/Rect.h"
 
 namespace screencheck {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Rect.h"
-#include "platform/sdl/PixelBuffer.h"
+#include "platform/ui/Rect.h"
+#include "platform/gles/PixelBuffer.h"
 
 namespace screencheck {
 

@@ -19,7 +19,7 @@
 #include "MomentCheck.h"
 #include "PictureCheck.h"
 #include "SoundCheck.h"
-#include "platform/sdl/PngFile.h"
+#include "platform/gles/PngFile.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlWindow.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalAdvertisingClient.h"
+#include "platform/services/LocalAdvertisingClient.h"
 #include "ui/ShopScreensFixture.h"
 
 namespace {

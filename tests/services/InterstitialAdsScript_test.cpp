@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/AdsSetting.h"
+#include "platform/services/AdsSetting.h"
 #include "ui/ShopScreensFixture.h"
 
 namespace {

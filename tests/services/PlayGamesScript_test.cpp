@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "content/GameServicesBuilder.h"
-#include "platform/GameServicesLocalClient.h"
-#include "platform/GameServicesPanel.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
-#include "platform/UiLookup.h"
+#include "platform/services/GameServicesLocalClient.h"
+#include "ui/GameServicesPanel.h"
+#include "platform/ui/Label.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiLookup.h"
 #include "services/GameCenterScript.h"
 #include "services/GameServiceIds.h"
 #include "support/GameFixture.h"
@@ -36,8 +36,8 @@ protected:
             if (achievement.id == id) return achievement;
         return std::nullopt;
     }
-    engine::GameServicesPanel& panel(const std::string& name) const {
-        return engine::UiLookup::find(*scene, name)->RequireComponent<engine::GameServicesPanel>();
+    holdfast::GameServicesPanel& panel(const std::string& name) const {
+        return engine::UiLookup::find(*scene, name)->RequireComponent<holdfast::GameServicesPanel>();
     }
     std::vector<std::string> rows(const std::string& panelName) const {
         std::vector<std::string> shown;

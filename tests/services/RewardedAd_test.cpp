@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdsSetting.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/services/AdsSetting.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/ShopScreensFixture.h"
 
 namespace {

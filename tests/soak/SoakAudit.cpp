@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/AutoplayReport.h"
+#include "autoplay/AutoplayReport.h"
 #include "persistence/Params.h"
 #include "persistence/ProfileFileStore.h"
 #include "persistence/ProfileReader.h"

@@ -8,15 +8,15 @@
 #include <iostream>
 
 #include "SoakAudit.h"
-#include "app/Autoplay.h"
+#include "autoplay/Autoplay.h"
 #include "app/HeadlessRunner.h"
 #include "audio/Sound.h"
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/system/Log.h"
+#include "platform/system/Random.h"
 #include "playfield/Generation.h"
 #include "services/PlayGamesScript.h"
 #include "ui/Menu.h"

@@ -12,17 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Duration.h"
-#include "core/ThemeEnum.h"
-#include "platform/Application.h"
-#include "platform/Automation.h"
-#include "platform/Clock.h"
-#include "platform/EventLog.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "base/Duration.h"
+#include "vocabulary/ThemeEnum.h"
+#include "platform/system/Application.h"
+#include "platform/automation/Automation.h"
+#include "platform/system/Clock.h"
+#include "platform/system/EventLog.h"
+#include "platform/input/Input.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/headless/NullAudioBackend.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/RoadStateEnum.h"
-#include "core/ThemeEnum.h"
-#include "core/WaterStateEnum.h"
+#include "vocabulary/RoadStateEnum.h"
+#include "vocabulary/ThemeEnum.h"
+#include "vocabulary/WaterStateEnum.h"
 #include "support/GameFixture.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
-#include "platform/AdsSetting.h"
-#include "platform/Label.h"
-#include "platform/LocalAdvertisingClient.h"
+#include "platform/services/AdsSetting.h"
+#include "platform/ui/Label.h"
+#include "platform/services/LocalAdvertisingClient.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"
 #include "support/PlayfieldFixture.h"

@@ -5,10 +5,10 @@
 
 #include "MenuFixture.h"
 #include "localisation/Translate.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "playfield/Generation.h"
 
 namespace {

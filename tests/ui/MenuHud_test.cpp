@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "core/Duration.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
+#include "base/Duration.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "playfield/Generation.h"
 
 namespace {

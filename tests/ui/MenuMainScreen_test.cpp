@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Toggle.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Toggle.h"
 #include "playfield/Generation.h"
 #include "services/BannerAdScript.h"
 #include "ui/Options.h"

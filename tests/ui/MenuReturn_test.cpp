@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "platform/Animator.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"
 

@@ -5,11 +5,11 @@
 
 #include "MenuFixture.h"
 #include "content/MenuScreensBuilder.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/UiSnapshot.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiSnapshot.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "ShopScreensFixture.h"
 #include "persistence/Params.h"
-#include "platform/Toggle.h"
-#include "platform/UiRaycaster.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace {
 

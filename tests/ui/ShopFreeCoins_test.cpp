@@ -3,11 +3,11 @@
 #include <string>
 
 #include "ShopScreensFixture.h"
-#include "core/DateTime.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Text.h"
+#include "base/DateTime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Text.h"
 #include "services/RewardedAd.h"
 #include "ui/Shop.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GifWriter.h"
-#include "platform/sdl/PngFile.h"
+#include "platform/gles/PngFile.h"
 
 namespace {
 

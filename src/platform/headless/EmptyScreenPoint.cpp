@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
-#include "platform/UiRaycaster.h"
+#include "platform/render/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/input/Physics.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "platform/ui/UiRaycaster.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AudioBackend.h"
+#include "platform/audio/AudioBackend.h"
 
 namespace engine {
 

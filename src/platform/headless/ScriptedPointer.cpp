@@ -1,6 +1,6 @@
 #include "platform/headless/ScriptedPointer.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "platform/sdl/AudioBackendFactory.h"
 
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
 #include "platform/headless/NullAudioBackend.h"
-#include "platform/sdl/OpenAlBackend.h"
-#include "platform/sdl/OpenAlWaveRecording.h"
+#include "platform/openal/OpenAlBackend.h"
+#include "platform/openal/OpenAlWaveRecording.h"
 
 namespace engine {
 

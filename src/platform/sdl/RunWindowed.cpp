@@ -1,7 +1,7 @@
 #include "platform/sdl/RunWindowed.h"
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdl/WindowRunner.h"
 
 namespace engine {

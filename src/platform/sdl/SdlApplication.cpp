@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 #include "platform/sdl/SdlHaptics.h"
 
 namespace engine {

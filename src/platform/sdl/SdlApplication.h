@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Application.h"
+#include "platform/system/Application.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <glm/common.hpp>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

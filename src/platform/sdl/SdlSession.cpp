@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/Log.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/GlApi.h"
+#include "platform/gles/GlApi.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/GlApi.h"
+#include "platform/gles/GlApi.h"
 
 namespace engine {
 

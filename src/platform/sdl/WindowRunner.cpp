@@ -8,13 +8,13 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/AudioBackend.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Preferences.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/system/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Preferences.h"
 #include "platform/sdl/BrowserFrame.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/PngFile.h"
+#include "platform/gles/GlRenderer.h"
+#include "platform/gles/PngFile.h"
 #include "platform/sdl/SdlApplication.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlSession.h"

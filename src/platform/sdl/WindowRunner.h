@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/Clock.h"
-#include "platform/FrameGrabber.h"
-#include "platform/Input.h"
-#include "platform/ModelRegistry.h"
-#include "platform/PictureRegistry.h"
-#include "platform/Services.h"
+#include "platform/system/Clock.h"
+#include "platform/automation/FrameGrabber.h"
+#include "platform/input/Input.h"
+#include "platform/render/ModelRegistry.h"
+#include "platform/render/PictureRegistry.h"
+#include "platform/scene/Services.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/WindowOptions.h"

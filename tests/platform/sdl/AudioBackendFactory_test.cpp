@@ -13,16 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
-#include "platform/TempFolder.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "platform/system/TempFolder.h"
 #include "platform/headless/NullAudioBackend.h"
-#include "platform/sdl/OpenAlBackend.h"
-#include "platform/sdl/RecordedWav.h"
-#include "platform/sdl/Tone.h"
+#include "platform/openal/OpenAlBackend.h"
+#include "platform/openal/RecordedWav.h"
+#include "platform/openal/Tone.h"
 
 namespace {
 using namespace engine;

@@ -10,14 +10,14 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/EventSystem.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/PixelBuffer.h"
-#include "platform/sdl/PngFile.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/gles/GlRenderer.h"
+#include "platform/gles/PixelBuffer.h"
+#include "platform/gles/PngFile.h"
 #include "platform/sdl/WindowRunner.h"
 
 namespace enginetest {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/TempFolder.h"
+#include "platform/system/TempFolder.h"
 
 namespace {
 using namespace engine;

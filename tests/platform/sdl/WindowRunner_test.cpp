@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/AudioClip.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/headless/NullAudioBackend.h"
-#include "platform/sdl/DemoScene.h"
+#include "demo/DemoScene.h"
 #include "platform/sdl/OffscreenWindow.h"
 #include "platform/sdl/SdlApplication.h"
 #include "platform/sdl/SdlWindow.h"

@@ -1,0 +1,281 @@
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/scene/Fault.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+using ParameterType = AnimatorController::ParameterType;
+
+const char* kindName(ParameterType type) {
+    return type == ParameterType::Trigger ? "trigger" : "bool";
+}
+
+// Euler angles keyed this frame on one object; unkeyed axes keep the object's own angle.
+struct RotationWrite {
+    SceneObject* target;
+    glm::vec3 degrees{0.0f};
+    glm::bvec3 keyed{false};
+};
+
+void setRotationAxis(std::vector<RotationWrite>& writes, SceneObject& target, int axis, float degrees) {
+    auto it = std::find_if(writes.begin(), writes.end(),
+                           [&](const RotationWrite& w) { return w.target == &target; });
+    if (it == writes.end()) it = writes.insert(writes.end(), RotationWrite{&target});
+    it->degrees[axis] = degrees;
+    it->keyed[axis] = true;
+}
+
+void applyRotations(const std::vector<RotationWrite>& writes) {
+    for (const RotationWrite& write : writes) {
+        glm::vec3 degrees = glm::degrees(glm::eulerAngles(write.target->localRotation));
+        for (int axis = 0; axis < 3; ++axis)
+            if (write.keyed[axis]) degrees[axis] = write.degrees[axis];
+        write.target->localRotation = glm::quat(glm::radians(degrees));
+    }
+}
+
+// Offers the value to the object's components in order; the first that knows the name takes it.
+bool setComponentValue(SceneObject& target, const std::string& property, float value) {
+    const auto& components = target.components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i]->setAnimatedValue(property, value)) return true;
+    return false;
+}
+
+std::string formatNumber(float value) {
+    std::string text = std::to_string(value);
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    setController(std::move(controller));
+}
+
+void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
+    values_.clear();
+    controller_ = std::move(controller);
+    if (!controller_) return;
+    for (const auto& parameter : controller_->parameters()) values_.push_back(parameter.defaultValue);
+    enter(controller_->defaultState());
+}
+
+const AnimatorController& Animator::requireController() const {
+    if (!controller_) throw Fault("animator has no controller");
+    return *controller_;
+}
+
+std::size_t Animator::parameterOf(const std::string& name, ParameterType type) const {
+    const AnimatorController& controller = requireController();
+    const std::size_t index = controller.parameterIndex(name);
+    const ParameterType actual = controller.parameters()[index].type;
+    if (actual != type)
+        throw Fault("parameter '" + name + "' of controller '" + controller.name() + "' is a " +
+                    kindName(actual) + ", not a " + kindName(type));
+    return index;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    values_[parameterOf(name, ParameterType::Trigger)] = true;
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+    values_[parameterOf(name, ParameterType::Trigger)] = false;
+}
+
+bool Animator::isTriggerSet(const std::string& name) const {
+    return values_[parameterOf(name, ParameterType::Trigger)] != 0;
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    values_[parameterOf(name, ParameterType::Bool)] = value;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    return values_[parameterOf(name, ParameterType::Bool)] != 0;
+}
+
+bool Animator::isInState(const std::string& name) const {
+    return requireController().stateIndex(name) == state_;
+}
+
+const std::string& Animator::currentState() const {
+    return requireController().states()[state_].name;
+}
+
+void Animator::Play(const std::string& state) {
+    changeState(requireController().stateIndex(state), "Play");
+}
+
+float Animator::normalizedTime() const {
+    if (!controller_) return 0.0f;
+    const auto& clip = controller_->states()[state_].clip;
+    if (!clip || clip->length() <= 0.0f) return 1.0f;
+    return static_cast<float>(elapsed_ / clip->length());
+}
+
+void Animator::enter(std::size_t state) {
+    state_ = state;
+    elapsed_ = 0.0;
+    entering_ = true;
+    ++entries_;
+    bindingReported_ = false;
+}
+
+void Animator::changeState(std::size_t state, std::string_view reason) {
+    const std::size_t from = state_;
+    enter(state);
+    if (onTransition)
+        onTransition(*this, controller_->states()[from].name, controller_->states()[state].name, reason);
+}
+
+void Animator::Animate(float delta) {
+    if (!controller_ || !isActive()) return;
+    // Held here so that an event replacing the controller cannot free the clip being played.
+    const std::shared_ptr<const AnimatorController> controller = controller_;
+    takeTransition();
+    if (controller_ != controller) return;  // the transition hook swapped the state machine
+    const AnimatorController::State& state = controller->states()[state_];
+    const double factor = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+    const double from = elapsed_;
+    const bool fromEntry = entering_;
+    elapsed_ += static_cast<double>(delta) * factor * state.speed;
+    entering_ = false;
+    if (!state.clip) return;
+    applyCurves(*state.clip);
+    fireEvents(*state.clip, from, elapsed_, fromEntry);
+}
+
+bool Animator::takeTransition() {
+    for (const std::size_t index : controller_->transitionsFrom(state_)) {
+        const AnimatorController::Transition& transition = controller_->transitions()[index];
+        if (!holds(transition)) continue;
+        for (const auto& condition : transition.conditions)
+            if (controller_->parameters()[condition.parameter].type == ParameterType::Trigger)
+                values_[condition.parameter] = false;
+        changeState(transition.to, onTransition ? reasonFor(transition) : std::string());
+        return true;
+    }
+    return false;
+}
+
+bool Animator::holds(const AnimatorController::Transition& transition) const {
+    if (transition.exitTime && normalizedTime() < *transition.exitTime) return false;
+    return std::all_of(
+        transition.conditions.begin(), transition.conditions.end(),
+        [this](const auto& condition) { return (values_[condition.parameter] != 0) == condition.value; });
+}
+
+std::string Animator::reasonFor(const AnimatorController::Transition& transition) const {
+    std::string reason;
+    for (const auto& condition : transition.conditions) {
+        const auto& parameter = controller_->parameters()[condition.parameter];
+        if (!reason.empty()) reason += ", ";
+        reason += parameter.type == ParameterType::Trigger
+                      ? "trigger " + parameter.name
+                      : parameter.name + (condition.value ? " is true" : " is false");
+    }
+    if (transition.exitTime)
+        reason += (reason.empty() ? "exit time " : ", exit time ") + formatNumber(*transition.exitTime);
+    return reason.empty() ? "no condition" : reason;
+}
+
+void Animator::applyCurves(const AnimationClip& clip) {
+    const float time = clip.clipTime(elapsed_);
+    std::vector<RotationWrite> rotations;
+    for (const AnimationCurve& curve : clip.curves()) {
+        SceneObject* target = object().Find(curve.path());
+        if (!target) {
+            reportBinding(clip, curve, "no such object");
+            continue;
+        }
+        const float value = curve.sample(time);
+        switch (curve.channel()) {
+            case AnimationCurve::Channel::Position:
+                target->localPosition[curve.axis()] = value;
+                break;
+            case AnimationCurve::Channel::Scale:
+                target->localScale[curve.axis()] = value;
+                break;
+            case AnimationCurve::Channel::Rotation:
+                setRotationAxis(rotations, *target, curve.axis(), value);
+                break;
+            case AnimationCurve::Channel::Active:
+                target->SetActive(value > 0.5f);
+                break;
+            case AnimationCurve::Channel::ComponentValue:
+                if (!setComponentValue(*target, curve.property(), value))
+                    reportBinding(clip, curve, "no component takes the value");
+                break;
+        }
+    }
+    applyRotations(rotations);
+}
+
+void Animator::reportBinding(const AnimationClip& clip, const AnimationCurve& curve,
+                             std::string_view problem) {
+    if (bindingReported_) return;
+    bindingReported_ = true;
+    scene().guarded(this, "Animate", [&] {
+        throw Fault("clip '" + clip.name() + "' keys " + curve.property() + " of '" + curve.path() +
+                    "': " + std::string(problem));
+    });
+}
+
+void Animator::fireEvents(const AnimationClip& clip, double from, double to, bool fromEntry) {
+    const auto& events = clip.events();
+    if (events.empty()) return;
+    const std::uint64_t entry = entries_;
+    const auto crossed = [&](double at) { return at > from || (fromEntry && at >= from); };
+    if (!clip.loops()) {
+        for (const auto& event : events)
+            if (event.time <= to && crossed(event.time) && !fireEvent(event, entry)) return;
+        return;
+    }
+    const double length = clip.length();
+    if (to - from > MaxEventLoopsPerFrame * length) {
+        from = to - MaxEventLoopsPerFrame * length;
+        fromEntry = false;
+    }
+    for (double loop = std::floor(from / length); loop * length <= to; loop += 1.0) {
+        for (const auto& event : events) {
+            const double at = loop * length + event.time;
+            if (at > to) break;
+            if (crossed(at) && !fireEvent(event, entry)) return;
+        }
+    }
+}
+
+// Sends one event; false once the round must stop (the state changed or the object went inactive).
+bool Animator::fireEvent(const AnimationClip::Event& event, std::uint64_t entry) {
+    scene().guarded(this, "event " + event.operation, [&] {
+        const auto& components = object().components();
+        const bool received = std::any_of(components.begin(), components.end(),
+                                          [&](const auto& c) { return c->hasOperation(event.operation); });
+        if (!received)
+            throw Fault("no component of '" + object().name + "' has operation '" + event.operation + "'");
+        object().SendMessage(event.operation, event.argument);
+    });
+    return entries_ == entry && isActive();
+}
+
+const OperationTable& Animator::operations() const {
+    static const OperationTable table = OperationsOf<Animator>()
+                                            .op("SetTrigger", &Animator::SetTrigger)
+                                            .op("ResetTrigger", &Animator::ResetTrigger)
+                                            .op("Play", &Animator::Play);
+    return table;
+}
+
+}  // namespace engine

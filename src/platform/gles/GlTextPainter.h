@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/Rect.h"
+#include "platform/ui/TextAlignment.h"
+#include "platform/gles/GlUiBatch.h"
+#include "platform/gles/GlyphCache.h"
+#include "platform/gles/TextLayout.h"
+
+namespace engine {
+
+class FontLibrary;
+class Label;
+class Text;
+
+// Draws Labels and Texts into the UI batch, light text with a drop shadow. Each widget keeps its
+// laid-out lines and their textures until its text, size or box changes, so steady text costs no
+// layout and no allocation per frame; widgets not drawn for a while are forgotten.
+class GlTextPainter {
+public:
+    static constexpr std::int64_t ForgetAfterFrames = 300;
+    // Text at least this light casts a shadow of this opacity, offset by this share of its size.
+    static constexpr float ShadowFromLuminance = 0.6f;
+    static constexpr float ShadowAlpha = 0.45f;
+    static constexpr float ShadowOffset = 0.06f;
+
+    explicit GlTextPainter(FontLibrary& fonts);
+
+    // unitScale: screen pixels per canvas unit at the widget.
+    void draw(const Label& label, const Rect& rect, float unitScale, GlUiBatch& batch);
+    void draw(const Text& text, const Rect& rect, float unitScale, GlUiBatch& batch);
+    // Where the label's glyphs land on screen, padded for a plate; nothing when it draws no text.
+    std::optional<Rect> plateBox(const Label& label, const Rect& rect, float unitScale);
+    // Ends a frame: drops the layouts of widgets that have not been drawn for ForgetAfterFrames.
+    void endFrame();
+
+    const GlyphCache& glyphs() const { return glyphs_; }
+    std::size_t cachedLayouts() const { return layouts_.size(); }
+
+private:
+    struct Cached {
+        std::string source;
+        bool rich = false;
+        float fontSize = 0.0f;
+        float unitScale = 0.0f;
+        glm::vec2 box{0.0f};
+        TextAlignment alignment = TextAlignment::Center;
+        TextLayout::Result layout;
+        std::vector<std::shared_ptr<const GlTexture>> textures;  // one per piece (null: nothing to draw)
+        std::int64_t lastFrame = 0;
+        bool matches(const std::string& text, bool isRich, float size, float scale, glm::vec2 area,
+                     TextAlignment align) const {
+            return rich == isRich && fontSize == size && unitScale == scale && box == area &&
+                   alignment == align && source == text;
+        }
+    };
+    Cached& layoutFor(const void* widget, const std::string& text, bool rich, float fontSize, float unitScale,
+                      glm::vec2 box, TextAlignment alignment);
+    void rebuild(Cached& cached);
+    void emit(const Cached& cached, const Rect& rect, const glm::vec4& faceColor, GlUiBatch& batch) const;
+
+    FontLibrary& fonts_;
+    GlyphCache glyphs_;
+    std::unordered_map<const void*, Cached> layouts_;
+    std::int64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "platform/render/Camera.h"
+
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/SceneObject.h"
+
+namespace engine {
+
+glm::mat4 Camera::drawnViewMatrix() const {
+    return glm::translate(glm::mat4(1.0f), glm::vec3(-jolt, 0.0f)) * viewMatrix();
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    const SceneObject& o = object();
+    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
+    return glm::inverse(placement);
+}
+
+glm::mat4 Camera::projectionMatrix(glm::vec2 screenSize) const {
+    const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const glm::mat4& Camera::unprojection(glm::vec2 screenSize) const {
+    const SceneObject& o = object();
+    const glm::vec3 position = o.position();
+    const glm::quat rotation = o.rotation();
+    Unprojection& u = unprojection_;
+    if (u.known && sameBits(u.position, position) && sameBits(u.rotation, rotation) &&
+        sameBits(u.screenSize, screenSize) && sameBits(u.fieldOfView, fieldOfView) &&
+        sameBits(u.nearClip, nearClip) && sameBits(u.farClip, farClip))
+        return u.inverse;
+    u = Unprojection{position, rotation, screenSize, fieldOfView, nearClip, farClip,
+                     glm::inverse(projectionMatrix(screenSize) * viewMatrix()), true};
+    return u.inverse;
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const {
+    const glm::vec2 ndc = screenPoint / glm::max(screenSize, glm::vec2(1.0f)) * 2.0f - 1.0f;
+    const glm::mat4& inverse = unprojection(screenSize);
+    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+    nearPoint /= nearPoint.w;
+    farPoint /= farPoint.w;
+    const glm::vec3 origin = glm::vec3(nearPoint);
+    return Ray{origin, glm::normalize(glm::vec3(farPoint) - origin)};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
+    const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = projectionMatrix(screenSize) * view;
+    if (clip.w != 0.0f) clip /= clip.w;
+    const glm::vec2 pixels = (glm::vec2(clip) + 1.0f) * 0.5f * screenSize;
+    return {pixels, -view.z};
+}
+
+}  // namespace engine

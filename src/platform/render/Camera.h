@@ -1,0 +1,55 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/scene/Component.h"
+#include "platform/input/Ray.h"
+
+namespace engine {
+
+// A perspective camera. It looks along its object's local -Z with +Y up; screen points are pixels
+// with the origin at the bottom left.
+class Camera : public ComponentOf<Camera> {
+public:
+    static constexpr const char* TypeName = "Camera";
+
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+    // Moves the picture, not the eye: a shake of the view in its own right and up (world units)
+    // that rays and screen points never see.
+    glm::vec2 jolt{0.0f};
+
+    glm::mat4 viewMatrix() const;
+    // The view as drawn: viewMatrix moved by the jolt.
+    glm::mat4 drawnViewMatrix() const;
+    glm::mat4 projectionMatrix(glm::vec2 screenSize) const;
+    // The ray from the eye through a screen point.
+    Ray ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const;
+    // Where a world point lands on screen (pixels, bottom-left origin); z is the distance along the view.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
+
+private:
+    // What a ray is cast from: the inverse of the view and projection, kept for as long as the
+    // figures it was made from stay the same to the bit (a pointer ray is cast every frame, several
+    // for the bot, from a camera that mostly stands still).
+    struct Unprojection {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec2 screenSize{0.0f};
+        float fieldOfView = 0.0f;
+        float nearClip = 0.0f;
+        float farClip = 0.0f;
+        glm::mat4 inverse{1.0f};
+        bool known = false;
+    };
+    const glm::mat4& unprojection(glm::vec2 screenSize) const;
+    mutable Unprojection unprojection_;
+};
+
+}  // namespace engine

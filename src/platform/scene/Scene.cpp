@@ -1,0 +1,253 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/scene/CloneMap.h"
+#include "platform/system/Log.h"
+
+namespace engine {
+
+Scene::Scene(Services& services) : services_(&services), scheduler_(*this) {}
+
+Scene::~Scene() {
+    // Components go first, children before parents, so no hook sees a half-destroyed parent.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) (*it)->components_.clear();
+}
+
+SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTemplate) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));
+    SceneObject& object = *objects_.back();
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+        object.refreshActivation();
+    }
+    return object;
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    return makeObject(std::move(name), parent, parent && parent->isTemplate());
+}
+
+SceneObject& Scene::CreateTemplate(std::string name, SceneObject* parent) {
+    return makeObject(std::move(name), parent, true);
+}
+
+SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, CloneMap& map) {
+    SceneObject& copy = makeObject(original.name, parent, false);
+    copy.tag = original.tag;
+    copy.active_ = original.active_;
+    copy.refreshActivation();
+    copy.localPosition = original.localPosition;
+    copy.localRotation = original.localRotation;
+    copy.localScale = original.localScale;
+    map.add(&original, &copy);
+    for (const auto& component : original.components_) {
+        auto clone = component->clone();
+        clone->object_ = &copy;
+        map.add(component.get(), clone.get());
+        copy.components_.push_back(std::move(clone));
+    }
+    copy.refreshComponentsRunning();
+    for (const SceneObject* child : original.children_) copyTree(*child, &copy, map);
+    return copy;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+    CloneMap map;
+    SceneObject& root = copyTree(original, parent, map);
+    // Register and create in copy order, once every reference can be re-pointed.
+    std::vector<SceneObject*> stack{&root};
+    std::vector<Component*> added;
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        for (auto& component : object->components_) {
+            component->remap(map);
+            added.push_back(component.get());
+        }
+        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (Component* component : added) registerComponent(*component);
+    return root;
+}
+
+void Scene::registerComponent(Component& component) {
+    components_.push_back(&component);
+    if (component.isRaycastTarget()) raycastTargets_.push_back(&component);
+    if (component.isModal()) modalPanels_.push_back(&component);
+    if (!component.object().isTemplate()) {
+        const unsigned overridden = component.frameHooks();
+        if (overridden & Component::UpdateHook) updaters_.push_back(&component);
+        if (overridden & Component::FixedUpdateHook) fixedUpdaters_.push_back(&component);
+        if (component.wantsAnimation()) animated_.push_back(&component);
+        if (component.wantsInput()) inputHandlers_.push_back(&component);
+        unstarted_.push_back(&component);
+    }
+    if (begun_) createComponent(component);
+}
+
+void Scene::createComponent(Component& component) {
+    if (component.created_ || component.object().isTemplate()) return;
+    component.created_ = true;
+    noteStartChance();
+    guarded(&component, "OnCreate", [&] { component.OnCreate(); });
+}
+
+void Scene::Destroy(SceneObject& object) {
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_) continue;
+        o->destroyed_ = true;
+        o->refreshComponentsRunning();
+        for (auto& component : o->components_) scheduler_.forget(*component);
+        for (SceneObject* child : o->children_) stack.push_back(child);
+    }
+    sweepNeeded_ = true;
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    scheduler_.forget(component);
+    sweepNeeded_ = true;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    for (const auto& object : objects_)
+        if (!object->destroyed_ && !object->isTemplate_ && object->name == name) return object.get();
+    return nullptr;
+}
+
+void Scene::begin() {
+    begun_ = true;
+    // Hooks may add objects; index so that late additions are handled too.
+    for (std::size_t i = 0; i < components_.size(); ++i) createComponent(*components_[i]);
+    startPending();
+}
+
+void Scene::startPending() {
+    // Waiting components whose objects are all inactive stay waiting until some object turns active
+    // or a component is added; only enabling a component goes unnoticed, and that is looked at below.
+    if (onlyInactiveUnstarted_ && startChancesSeen_ == startChances_) return;
+    // Only components still waiting are visited; start hooks may register more, handled in turn.
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (c->started_ || !c->created_ || !c->isActive()) continue;
+        c->started_ = true;
+        guarded(c, "Start", [c] { c->Start(); });
+    }
+    onlyInactiveUnstarted_ = true;
+    std::erase_if(unstarted_, [this](const Component* c) {
+        if (c->started_) return true;
+        const SceneObject& o = c->object();
+        // Disabled, not yet created, or turned active by a later start hook: look again next frame.
+        if (!c->destroyed_ && !o.destroyed_ && o.activeInHierarchy_) onlyInactiveUnstarted_ = false;
+        return false;
+    });
+    startChancesSeen_ = startChances_;
+}
+
+void Scene::frame(float delta) {
+    delta_ = std::clamp(delta, 0.0f, MaxDelta);
+    time_ += delta_;
+    ++frameCount_;
+    if (inputStage_) inputStage_();
+    runInputHandlers();
+    startPending();
+    runFixedSteps();
+    runUpdates();
+    scheduler_.runDueCalls();
+    scheduler_.resumeRoutines();
+    runAnimations();
+    if (renderStage_) renderStage_();
+    sweepDestroyed();
+}
+
+void Scene::runInputHandlers() {
+    for (std::size_t i = 0; i < inputHandlers_.size(); ++i) {
+        Component* c = inputHandlers_[i];
+        if (c->created_ && c->isActive()) guarded(c, "ProcessInput", [c] { c->ProcessInput(); });
+    }
+}
+
+void Scene::runFixedSteps() {
+    accumulator_ += delta_;
+    while (accumulator_ >= FixedStep - 1e-6f) {
+        accumulator_ -= FixedStep;
+        for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+            Component* c = fixedUpdaters_[i];
+            if (c->started_ && c->isActive()) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+    }
+    accumulator_ = std::max(accumulator_, 0.0f);
+}
+
+void Scene::runUpdates() {
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->isActive()) guarded(c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Scene::runAnimations() {
+    for (std::size_t i = 0; i < animated_.size(); ++i) {
+        Component* c = animated_[i];
+        if (c->created_ && !c->isDestroyed() && !c->object().isTemplate() && !c->object().isDestroyed())
+            guarded(c, "Animate", [this, c] { c->Animate(delta_); });
+    }
+}
+
+void Scene::sweepDestroyed() {
+    if (!sweepNeeded_) return;
+    destroyOrphansOfDestroyed();
+    sweepNeeded_ = false;
+    auto dead = [](const Component* c) { return c->destroyed_ || c->object().isDestroyed(); };
+    for (auto& object : objects_)
+        for (auto& component : object->components_)
+            if (component->created_ && dead(component.get()))
+                guarded(component.get(), "OnDestroy", [&] { component->OnDestroy(); });
+    std::erase_if(components_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(fixedUpdaters_, dead);
+    std::erase_if(animated_, dead);
+    std::erase_if(inputHandlers_, dead);
+    std::erase_if(raycastTargets_, dead);
+    std::erase_if(modalPanels_, dead);
+    std::erase_if(unstarted_, dead);
+    for (auto& object : objects_) {
+        if (!object->destroyed_) {
+            std::erase_if(object->components_, [](const auto& component) { return component->destroyed_; });
+            continue;
+        }
+        if (object->parent_ && !object->parent_->destroyed_)
+            std::erase(object->parent_->children_, object.get());
+    }
+    std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
+}
+
+// An object created or moved under a parent after that parent was destroyed would outlive it with
+// a dangling parent; it goes with the parent, as every child does.
+void Scene::destroyOrphansOfDestroyed() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        SceneObject& object = *objects_[i];
+        if (object.destroyed_) continue;
+        for (const SceneObject* up = object.parent_; up != nullptr; up = up->parent_) {
+            if (!up->destroyed_) continue;
+            Destroy(object);
+            break;
+        }
+    }
+}
+
+void Scene::reportFault(const Component* component, std::string_view operation,
+                        const std::exception& fault) const {
+    const std::string who =
+        component ? std::string(component->typeName()) + " on '" + component->object().name + "'"
+                  : std::string("scene");
+    Log::line("fault in " + who + " " + std::string(operation) + ": " + fault.what());
+}
+
+}  // namespace engine

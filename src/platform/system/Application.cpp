@@ -1,0 +1,17 @@
+#include "platform/system/Application.h"
+
+#include "platform/system/EventLog.h"
+
+namespace engine {
+
+void Application::OpenURL(const std::string& url) {
+    if (events_) events_->emit("url", {{"url", url}});
+    openInBrowser(url);
+}
+
+void Application::Vibrate() {
+    if (events_) events_->emit("vibrate");
+    pulseVibrator();
+}
+
+}  // namespace engine
