@@ -8,6 +8,7 @@
 
 #include "audio/GameClips.h"
 #include "audio/Sound.h"
+#include "content/GameScene.h"
 #include "persistence/Params.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/automation/Automation.h"
@@ -81,10 +82,7 @@ protected:
     std::vector<std::string> logLines;
 
 private:
-    static void resetStatics() {
-        holdfast::Sound::resetStatics();
-        holdfast::Params::resetStatics();
-    }
+    static void resetStatics() { holdfast::GameScene::resetStatics(); }
     engine::Log::Sink previousSink_;
 };
 

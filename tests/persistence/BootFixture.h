@@ -164,10 +164,7 @@ protected:
     std::vector<std::string> logLines;
 
 private:
-    static void resetStatics() {
-        holdfast::Params::resetStatics();
-        holdfast::Sound::resetStatics();
-    }
+    static void resetStatics() { holdfast::GameScene::resetStatics(); }
     engine::Log::Sink previousSink_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "audio/GameClips.h"
 #include "audio/Sound.h"
+#include "content/GameScene.h"
 #include "content/MenuScreensBuilder.h"
 #include "base/DateTime.h"
 #include "gameplay/MotorGame.h"
@@ -87,13 +88,7 @@ GameFixture::~GameFixture() {
 }
 
 void GameFixture::resetStatics() {
-    holdfast::Params::resetStatics();
-    MotorGame::resetStatics();
-    Menu::resetStatics();
-    holdfast::Sound::resetStatics();
-    holdfast::PlayGamesScript::resetStatics();
-    holdfast::Generation::resetStatics();
-    holdfast::Translate::resetStatics();
+    holdfast::GameScene::resetStatics();
 }
 
 void GameFixture::fillTextStandIns() {
