@@ -15,15 +15,15 @@
 #include "audio/Sound.h"
 #include "persistence/Params.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/headless/NullAudioBackend.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/system/EventLog.h"
 #include "platform/system/Log.h"
 #include "platform/system/Resources.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/headless/NullAudioBackend.h"
 #if HOLDFAST_WINDOW
-#include "platform/sdl/AudioBackendFactory.h"
 #include "platform/openal/OpenAlBackend.h"
+#include "platform/sdl/AudioBackendFactory.h"
 #endif
 
 namespace {

@@ -63,12 +63,14 @@ void FrameLoop(benchmark::State& state) {
         constexpr int Frames = 20000;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < Frames; ++i) scene.frame(1.0f / 60.0f);
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / Frames;
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+               Frames;
     }();
     // The floor timed right after, on the same core, so the ratio holds on a busy machine.
     state.counters["xPlainLoop"] = engineMicroseconds / plainFrameMicroseconds(components, nullptr);
     state.counters["components"] = components;
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // What the engine's frame does for the busy components, by hand, as a plain C++ game loop would
@@ -149,7 +151,8 @@ double plainFrameMicroseconds(int components, benchmark::State* state) {
         scene.frame(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / Frames;
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+           Frames;
 }
 
 void PlainLoop(benchmark::State& state) {

@@ -66,8 +66,8 @@ Finished run(const std::vector<std::string>& arguments) {
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(arguments[0] + " failed (status " + std::to_string(status) + ")");
-    return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
-            static_cast<double>(usage.ru_maxrss) / 1024.0};
+    return {std::chrono::duration<double>(end - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 // A returning player's data folder, made by a first run so that every timed run reads a profile.
@@ -127,7 +127,8 @@ BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 void BM_WindowBoot(benchmark::State& state) {
     const DataFolder data("window", true);
     const std::string recording = data.file("boot.wav");
-    againstFloor(state, {gameBinary(), "--data-dir", data.path(), "--frames", "1", "--record-audio", recording},
+    againstFloor(state,
+                 {gameBinary(), "--data-dir", data.path(), "--frames", "1", "--record-audio", recording},
                  {WINDOW_FLOOR});
 }
 BENCHMARK(BM_WindowBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -184,9 +185,9 @@ void BM_ScriptedSession(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(folder);
         fs::create_directories(folder);
-        const Finished finished = run({gameBinary(), "--headless", "--data-dir", (folder / "data").string(),
-                                       "--script", HOLDFAST_SOURCE_DIR "/tests/e2e/menu_loop.hf", "--events",
-                                       events});
+        const Finished finished =
+            run({gameBinary(), "--headless", "--data-dir", (folder / "data").string(), "--script",
+                 HOLDFAST_SOURCE_DIR "/tests/e2e/menu_loop.hf", "--events", events});
         speeds.push_back(lastEventTime(events) / finished.processorSeconds);
         state.SetIterationTime(finished.processorSeconds);
     }

@@ -18,10 +18,10 @@
 #include "persistence/Params.h"
 #include "persistence/ProfileReader.h"
 #include "persistence/ProfileWriter.h"
+#include "platform/scene/Services.h"
 #include "platform/system/EventLog.h"
 #include "platform/system/Log.h"
 #include "platform/system/Preferences.h"
-#include "platform/scene/Services.h"
 
 namespace {
 using holdfast::Params;
@@ -105,7 +105,12 @@ void CrashSafeWriteFloor(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
-BENCHMARK(CrashSafeWriteFloor)->ArgName("syncs")->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CrashSafeWriteFloor)
+    ->ArgName("syncs")
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void LoadProfile(benchmark::State& state) {
     DataFolder data;

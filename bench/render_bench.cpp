@@ -12,14 +12,14 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/system/Log.h"
-#include "platform/render/PostProcessVolume.h"
-#include "platform/scene/Scene.h"
 #include "demo/DemoScene.h"
 #include "platform/gles/GlRenderer.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdl/WindowRunner.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 
 namespace {
 

@@ -64,7 +64,8 @@ void resetStatics() {
 // A booted game in the main menu, every world owned so that the carousel shows each in turn.
 class BootedGame {
 public:
-    explicit BootedGame(bool writerThread) : folder_(std::filesystem::temp_directory_path() / "holdfast-save-bench") {
+    explicit BootedGame(bool writerThread)
+        : folder_(std::filesystem::temp_directory_path() / "holdfast-save-bench") {
         std::filesystem::remove_all(folder_);
         resetStatics();
         holdfast::Profile& profile = holdfast::Params::profile;
@@ -155,7 +156,13 @@ void writerAndDisk(benchmark::internal::Benchmark* bench) {
 void BM_MenuFrame(benchmark::State& state) {
     timeFrames(state, [] {});
 }
-BENCHMARK(BM_MenuFrame)->Args({1, 0})->Args({1, 1})->ArgNames({"writer", "hog"})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MenuFrame)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->ArgNames({"writer", "hog"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_MenuFrameWithSave(benchmark::State& state) {
     // A record that differs each time: one already stored is not written again.
@@ -164,12 +171,20 @@ void BM_MenuFrameWithSave(benchmark::State& state) {
         holdfast::Params::SaveProfile();
     });
 }
-BENCHMARK(BM_MenuFrameWithSave)->Apply(writerAndDisk)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MenuFrameWithSave)
+    ->Apply(writerAndDisk)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_CarouselStepFrame(benchmark::State& state) {
     // By name, as the carousel's button calls it.
     timeFrames(state, [] { holdfast::Menu::Instance->call("NextTheme"); });
 }
-BENCHMARK(BM_CarouselStepFrame)->Apply(writerAndDisk)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CarouselStepFrame)
+    ->Apply(writerAndDisk)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

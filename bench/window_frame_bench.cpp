@@ -28,11 +28,11 @@
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/system/Log.h"
+#include "platform/gles/GlRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/AudioBackendFactory.h"
-#include "platform/gles/GlRenderer.h"
 #include "platform/sdl/WindowRunner.h"
+#include "platform/system/Log.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <variant>
 #include <vector>
 
-#include "autoplay/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
-#include "automation/ScriptParser.h"
 #include "app/TerminationSignal.h"
 #include "app/WindowMode.h"
+#include "automation/ScriptParser.h"
+#include "autoplay/Autoplay.h"
 #include "content/GameScene.h"
 
 namespace holdfast {

@@ -3,15 +3,15 @@
 #include <exception>
 #include <system_error>
 
-#include "automation/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/TerminationSignal.h"
+#include "automation/Script.h"
 #include "persistence/Params.h"
+#include "platform/headless/EmptyScreenPoint.h"
 #include "platform/services/GameServicesLocalClient.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "platform/ui/UiLookup.h"
-#include "platform/headless/EmptyScreenPoint.h"
 
 namespace holdfast {
 

@@ -3,11 +3,11 @@
 #include "automation/Snapshot.h"
 #include "persistence/Params.h"
 #include "platform/automation/Automation.h"
-#include "platform/system/Clock.h"
 #include "platform/automation/FrameGrabber.h"
+#include "platform/headless/ScriptedPointer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
-#include "platform/headless/ScriptedPointer.h"
+#include "platform/system/Clock.h"
 
 namespace holdfast {
 

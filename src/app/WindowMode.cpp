@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "autoplay/AutoplayReport.h"
 #include "app/HeadlessRunner.h"
-#include "automation/ScriptParser.h"
 #include "app/WindowSession.h"
+#include "automation/ScriptParser.h"
+#include "autoplay/AutoplayReport.h"
 
 #if HOLDFAST_WINDOW
 #include "platform/audio/AudioBackend.h"

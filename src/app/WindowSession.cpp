@@ -3,22 +3,22 @@
 #include <iostream>
 #include <system_error>
 
-#include "autoplay/Autoplay.h"
 #include "app/HeadlessRunner.h"
-#include "automation/ScreenLayout.h"
 #include "app/TerminationSignal.h"
-#include "automation/Script.h"
 #include "audio/Sound.h"
+#include "automation/ScreenLayout.h"
+#include "automation/Script.h"
+#include "autoplay/Autoplay.h"
 #include "content/GameScene.h"
 #include "persistence/Params.h"
-#include "platform/system/Application.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/services/GameServicesLocalClient.h"
-#include "platform/system/Random.h"
+#include "platform/headless/EmptyScreenPoint.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/services/GameServicesLocalClient.h"
+#include "platform/system/Application.h"
+#include "platform/system/Random.h"
 #include "platform/ui/UiLookup.h"
-#include "platform/headless/EmptyScreenPoint.h"
 
 #if HOLDFAST_WINDOW
 #include "platform/sdl/AudioBackendFactory.h"

@@ -9,15 +9,15 @@
 #include "app/LogRouting.h"
 #include "app/ScriptRunner.h"
 #include "platform/automation/Automation.h"
-#include "platform/system/Clock.h"
-#include "platform/system/DataFolderLock.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/ScriptedPointer.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/LocalAdvertisingClient.h"
 #include "platform/services/LocalStoreClient.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DataFolderLock.h"
+#include "platform/system/EventLog.h"
 #include "platform/system/Preferences.h"
 #include "platform/system/Resources.h"
-#include "platform/headless/ScriptedPointer.h"
 
 namespace engine {
 class AudioBackend;

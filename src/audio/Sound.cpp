@@ -8,13 +8,13 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/automation/Automation.h"
-#include "platform/system/EventLog.h"
 #include "platform/scene/Fault.h"
-#include "platform/system/Log.h"
-#include "platform/system/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/system/EventLog.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
 
 namespace holdfast {
 

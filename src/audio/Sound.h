@@ -5,10 +5,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "vocabulary/MusicState.h"
 #include "platform/audio/AudioSource.h"  // the channels are public: other parts switch them on and off
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
+#include "vocabulary/MusicState.h"
 
 namespace engine {
 class SceneObject;

@@ -5,10 +5,10 @@
 
 #include "platform/automation/Automation.h"
 #include "platform/input/Input.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 
 namespace holdfast {
@@ -42,7 +42,9 @@ nlohmann::json ScreenLayout::of(const engine::Scene& scene) {
                 points[name] = {rounded(point->x), rounded(point->y)};
         }
     }
-    return {{"size", {rounded(size.x), rounded(size.y)}}, {"rects", std::move(rects)}, {"points", std::move(points)}};
+    return {{"size", {rounded(size.x), rounded(size.y)}},
+            {"rects", std::move(rects)},
+            {"points", std::move(points)}};
 }
 
 }  // namespace holdfast

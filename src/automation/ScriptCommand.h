@@ -60,8 +60,9 @@ struct Expect {
 
 }  // namespace script
 
-using ScriptCommand = std::variant<script::WaitSeconds, script::WaitFrames, script::Down, script::Move,
-                                   script::Follow, script::Up, script::Click, script::ClockAdvance,
-                                   script::ClockSet, script::Ads, script::Store, script::Dump, script::Shot, script::Expect>;
+using ScriptCommand =
+    std::variant<script::WaitSeconds, script::WaitFrames, script::Down, script::Move, script::Follow,
+                 script::Up, script::Click, script::ClockAdvance, script::ClockSet, script::Ads,
+                 script::Store, script::Dump, script::Shot, script::Expect>;
 
 }  // namespace holdfast

@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "platform/automation/Automation.h"
-#include "platform/system/Clock.h"
-#include "platform/system/Preferences.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Preferences.h"
 #include "platform/ui/UiSnapshot.h"
 
 namespace holdfast {

@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <random>
 
-#include "vocabulary/GameEvent.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
 #include "platform/automation/Automation.h"
-#include "platform/ui/Button.h"
-#include "platform/render/Camera.h"
-#include "platform/system/Clock.h"
+#include "platform/headless/ScriptedPointer.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiLookup.h"
-#include "platform/headless/ScriptedPointer.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"
 #include "services/RewardedAd.h"
 #include "ui/Menu.h"
 #include "ui/Shop.h"
+#include "vocabulary/GameEvent.h"
 
 namespace holdfast {
 

@@ -50,7 +50,8 @@ glm::vec3 AutoplayHazardWatch::positionAt(double time) const {
 bool AutoplayHazardWatch::meets(const engine::Ray& ray, const LocalRay& local, glm::vec3 position) const {
     // The collider stands where the hazard is now; moving the ray the other way tests it elsewhere.
     const glm::vec3 moved = ray.origin - (position - seen_.back().position);
-    return collider_->enterLocal(glm::vec3(local.toLocal * glm::vec4(moved, 1.0f)), local.direction).has_value();
+    return collider_->enterLocal(glm::vec3(local.toLocal * glm::vec4(moved, 1.0f)), local.direction)
+        .has_value();
 }
 
 // Every point of the path, moved into the collider's space, shifts the collider by the same turn of
@@ -58,8 +59,8 @@ bool AutoplayHazardWatch::meets(const engine::Ray& ray, const LocalRay& local, g
 // so the four ends bound them all, and a ray that misses the collider grown by those bounds misses
 // every point. The bound is kept a thousandth larger than the figures it is made of, far above any
 // rounding, so it never turns away a point that the exact test would meet.
-bool AutoplayHazardWatch::mayMeet(const engine::Ray& ray, const LocalRay& local, glm::vec3 first, glm::vec3 last,
-                                  glm::vec3 spread) const {
+bool AutoplayHazardWatch::mayMeet(const engine::Ray& ray, const LocalRay& local, glm::vec3 first,
+                                  glm::vec3 last, glm::vec3 spread) const {
     const glm::mat3 turn(local.toLocal);
     const glm::vec3 now = seen_.back().position;
     glm::vec3 lowest(INFINITY);
@@ -75,8 +76,8 @@ bool AutoplayHazardWatch::mayMeet(const engine::Ray& ray, const LocalRay& local,
     const glm::vec3 origin = glm::vec3(local.toLocal * glm::vec4(ray.origin, 1.0f));
     const glm::vec3 slack = 1e-3f * (1.0f + glm::abs(origin) + glm::abs(a) + glm::abs(b) +
                                      glm::max(glm::abs(lowest), glm::abs(highest)));
-    return engine::BoxCollider::enterBox(glm::min(a, b) + lowest - slack, glm::max(a, b) + highest + slack, origin,
-                                         local.direction)
+    return engine::BoxCollider::enterBox(glm::min(a, b) + lowest - slack, glm::max(a, b) + highest + slack,
+                                         origin, local.direction)
         .has_value();
 }
 

@@ -38,8 +38,14 @@ public:
     constexpr Duration operator+(Duration o) const { return Duration(ticks_ + o.ticks_); }
     constexpr Duration operator-(Duration o) const { return Duration(ticks_ - o.ticks_); }
     constexpr Duration operator-() const { return Duration(-ticks_); }
-    constexpr Duration& operator+=(Duration o) { ticks_ += o.ticks_; return *this; }
-    constexpr Duration& operator-=(Duration o) { ticks_ -= o.ticks_; return *this; }
+    constexpr Duration& operator+=(Duration o) {
+        ticks_ += o.ticks_;
+        return *this;
+    }
+    constexpr Duration& operator-=(Duration o) {
+        ticks_ -= o.ticks_;
+        return *this;
+    }
     constexpr auto operator<=>(const Duration&) const = default;
 
 private:

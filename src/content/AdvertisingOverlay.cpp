@@ -4,11 +4,11 @@
 #include <string>
 
 #include "platform/scene/CloneMap.h"
-#include "platform/ui/Label.h"
-#include "platform/services/LocalAdvertisingClient.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/services/LocalAdvertisingClient.h"
+#include "platform/ui/Label.h"
 
 namespace holdfast {
 

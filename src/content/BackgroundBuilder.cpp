@@ -15,10 +15,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRegistry.h"
 #include "platform/render/PrimitiveMesh.h"
-#include "platform/system/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Resources.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/BackgroundPart.h"
 

@@ -1,10 +1,10 @@
 #include "content/ClickSound.h"
 
 #include "audio/Sound.h"
-#include "platform/ui/Button.h"
 #include "platform/scene/Fault.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
 namespace holdfast {

@@ -206,8 +206,8 @@ ChainPlacement readChain(const ContentXml& xml, const pugi::xml_node& node) {
 }
 
 HazardShape readHazardShape(const ContentXml& xml, const pugi::xml_node& node) {
-    xml.allowOnly(node, {"colliderCenter", "colliderSize", "pivot", "windUp", "alarmEdge", "alarmPitch",
-                         "alarmFrom"});
+    xml.allowOnly(
+        node, {"colliderCenter", "colliderSize", "pivot", "windUp", "alarmEdge", "alarmPitch", "alarmFrom"});
     xml.children(node, {"edge", "handle", "spark", "piece", "shadow"}, 16);
     HazardShape shape;
     shape.colliderCenter = position(xml, node, "colliderCenter");
@@ -223,7 +223,8 @@ HazardShape readHazardShape(const ContentXml& xml, const pugi::xml_node& node) {
     shape.handle = readMesh(xml, xml.child(node, "handle"), false, false);
     shape.spark = readMesh(xml, xml.child(node, "spark"), false, false);
     for (const pugi::xml_node& piece : xml.children(node, {"edge", "handle", "spark", "piece", "shadow"}, 16))
-        if (std::string_view(piece.name()) == "piece") shape.pieces.push_back(readMesh(xml, piece, true, true));
+        if (std::string_view(piece.name()) == "piece")
+            shape.pieces.push_back(readMesh(xml, piece, true, true));
     if (const pugi::xml_node shadow = node.child("shadow")) shape.shadow = readMesh(xml, shadow, false, true);
     return shape;
 }
@@ -242,8 +243,8 @@ MomentLooks readMoments(const ContentXml& xml, const pugi::xml_node& node) {
     looks.clockAlarm = xml.color(node, "clockAlarm");
     looks.clockWarnSeconds = xml.number(node, "clockWarn", 0.0f, 60.0f);
     looks.tickSound = xml.text(node, "tick");
-    looks.eventBorders = {xml.color(node, "fastSickle"), xml.color(node, "fastClock"), xml.color(node, "invincible"),
-                          xml.color(node, "extraction")};
+    looks.eventBorders = {xml.color(node, "fastSickle"), xml.color(node, "fastClock"),
+                          xml.color(node, "invincible"), xml.color(node, "extraction")};
     looks.eventSound = xml.text(node, "eventSound");
     return looks;
 }
@@ -252,7 +253,8 @@ PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     const ContentXml xml = open(resources, "playfield", "playfield");
     const pugi::xml_node root = xml.root();
     xml.allowOnly(root, {});
-    xml.children(root, {"camera", "sun", "parking", "fingerHint", "background", "hazard", "moments", "blockShadow"},
+    xml.children(root,
+                 {"camera", "sun", "parking", "fingerHint", "background", "hazard", "moments", "blockShadow"},
                  16);
     PlayfieldLayout layout;
     layout.camera = readCamera(xml, xml.child(root, "camera"));
@@ -287,8 +289,8 @@ WidgetLook readWidget(const ContentXml& xml, const pugi::xml_node& node) {
 }
 
 PopupLook readPopup(const ContentXml& xml, const pugi::xml_node& node) {
-    xml.allowOnly(node,
-                  {"size", "color", "labelPosition", "labelSize", "fontSize", "labelColor", "labelPlate", "pictures"});
+    xml.allowOnly(node, {"size", "color", "labelPosition", "labelSize", "fontSize", "labelColor",
+                         "labelPlate", "pictures"});
     PopupLook popup;
     popup.size = xml.vec2(node, "size");
     popup.color = xml.color(node, "color");

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "vocabulary/ThemeEnum.h"
 #include "platform/anim/AnimationLibrary.h"
-#include "playfield/RunMoments.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessProfile.h"
+#include "playfield/RunMoments.h"
+#include "vocabulary/ThemeEnum.h"
 
 namespace engine {
 class Resources;
@@ -142,7 +142,7 @@ struct PopupLook {
     glm::vec2 labelSize{200.0f, 60.0f};
     float fontSize = 48.0f;
     glm::vec4 labelColor{1.0f};
-    glm::vec4 labelPlate{0.0f};  // behind the amount, so it reads over any world
+    glm::vec4 labelPlate{0.0f};         // behind the amount, so it reads over any world
     std::vector<std::string> pictures;  // by units extracted, 1 to 4
 };
 

@@ -14,12 +14,12 @@
 #include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
 #include "persistence/Params.h"
-#include "platform/ui/Button.h"
 #include "platform/scene/Fault.h"
-#include "platform/ui/Image.h"
-#include "platform/system/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/system/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "ui/Menu.h"
 
 namespace holdfast {

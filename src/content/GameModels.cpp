@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/scene/Fault.h"
 #include "platform/render/ModelRegistry.h"
+#include "platform/scene/Fault.h"
 
 namespace holdfast {
 
@@ -20,7 +20,7 @@ namespace {
 constexpr float StartDegrees = 72.0f;
 constexpr float EndDegrees = -84.0f;
 constexpr float Radius = 1.0f;
-constexpr float RootWidth = 0.42f;  // from the spine in towards the edge, at the handle
+constexpr float RootWidth = 0.42f;   // from the spine in towards the edge, at the handle
 constexpr float BevelShare = 0.45f;  // of the width from the edge inwards: the bright, ground edge
 constexpr float SpineHalfThickness = 2.6f;
 constexpr float BevelHalfThickness = 1.7f;
@@ -230,7 +230,8 @@ void GameModels::addTo(engine::ModelRegistry& models) {
     if (!models.add(Board, boardParts)) throw engine::Fault("the board model is not well formed");
     // A refused model would leave the hazard invisible: that is a fault of this code, not of content.
     for (const auto& [name, triangles] :
-         {std::pair{Sickle, sickleSteel()}, std::pair{SickleEdge, sickleEdge()}, std::pair{SickleRim, sickleRim()}})
+         {std::pair{Sickle, sickleSteel()}, std::pair{SickleEdge, sickleEdge()},
+          std::pair{SickleRim, sickleRim()}})
         if (!models.add(name, triangles.positions, triangles.normals))
             throw engine::Fault(std::string("the model '") + name + "' is not well formed");
 }

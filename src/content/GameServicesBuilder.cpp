@@ -6,17 +6,17 @@
 #include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "localisation/UiTranslate.h"
-#include "platform/ui/Button.h"
-#include "platform/services/GameServicesClient.h"
-#include "ui/GameServicesPanel.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/services/GameServicesClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "services/GameCenterScript.h"
 #include "services/GameServiceIds.h"
 #include "services/PlayGamesScript.h"
+#include "ui/GameServicesPanel.h"
 
 namespace holdfast {
 
@@ -132,8 +132,8 @@ void GameServicesBuilder::build(engine::Scene& scene) {
     // The screens answer for as long as they exist; the client forgets them with the first one.
     client->setPresenter(
         [client, shownAchievements = engine::WeakRef<GameServicesPanel>(&achievements),
-         shownLeaderboards = engine::WeakRef<GameServicesPanel>(&leaderboards)](
-            engine::GameServicesClient::Screen asked) {
+         shownLeaderboards =
+             engine::WeakRef<GameServicesPanel>(&leaderboards)](engine::GameServicesClient::Screen asked) {
             const bool wantsAchievements = asked == engine::GameServicesClient::Screen::Achievements;
             if (wantsAchievements && shownAchievements)
                 shownAchievements->show(GameServicesPanel::achievementLines(

@@ -5,15 +5,15 @@
 #include "content/LightingBuilder.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/UiTranslate.h"
+#include "platform/scene/Fault.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/scene/Fault.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
 #include "ui/Menu.h"
 
 namespace holdfast {

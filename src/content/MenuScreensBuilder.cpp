@@ -13,14 +13,14 @@
 #include "platform/anim/AnimationCurve.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/ui/Button.h"
 #include "platform/scene/Fault.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
 #include "services/BannerAdScript.h"
 #include "services/InterstitialAdsScript.h"
 #include "services/RewardedAd.h"
@@ -152,14 +152,16 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     engine::SceneObject& main = make.panel("NotGameUI", screens);
     menu.NotGameUI = &main;
 
-    make.platedCaption("MoneyCaption", main, {TopLeft, {220.0f, -70.0f}, {380.0f, 60.0f}}, SmallFont, text::Coins);
-    menu.Money = &make.platedLabel("Money", main, {TopLeft, {220.0f, -150.0f}, {380.0f, 90.0f}}, BigFont, "0");
+    make.platedCaption("MoneyCaption", main, {TopLeft, {220.0f, -70.0f}, {380.0f, 60.0f}}, SmallFont,
+                       text::Coins);
+    menu.Money =
+        &make.platedLabel("Money", main, {TopLeft, {220.0f, -150.0f}, {380.0f, 90.0f}}, BigFont, "0");
     menu.AddMoney = &make.label("AddMoney", main, CoinChangePlace, TextFont);
     menu.AddMoney->faceColor = Clear;  // shown only while its "Fade" plays
     menu.AddMoney->object().AddComponent<engine::Animator>(MenuScreensBuilder::coinChangeMachine());
 
     make.platedCaption("BoostersCaption", main, {TopRight, {-220.0f, -70.0f}, {400.0f, 60.0f}}, SmallFont,
-                 text::Boosters);
+                       text::Boosters);
     menu.ExtractCount =
         &make.platedLabel("ExtractCount", main, {TopRight, {-350.0f, -150.0f}, {120.0f, 70.0f}}, TextFont);
     menu.ShieldCount =
@@ -168,7 +170,8 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
         &make.platedLabel("SlowerCount", main, {TopRight, {-90.0f, -150.0f}, {120.0f, 70.0f}}, TextFont);
 
     // The world's name between the carousel's arrows, above the board so that no lane is covered.
-    menu.ThemeName = &make.platedLabel("ThemeName", main, {Top, {0.0f, -330.0f}, {600.0f, 110.0f}}, TitleFont);
+    menu.ThemeName =
+        &make.platedLabel("ThemeName", main, {Top, {0.0f, -330.0f}, {600.0f, 110.0f}}, TitleFont);
     menu.BtnPreviousTheme =
         &make.signButton("BtnPreviousTheme", main, {TopLeft, {90.0f, -310.0f}, CarouselArrowSize}, "\u25C0");
     menu.BtnPreviousTheme->onClick.bind(menu, "PreviousTheme");
@@ -180,14 +183,16 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     // and the unlock button under the instruction line.
     menu.Lock = &make.image("Lock", main, {Middle, {0.0f, -215.0f}, {190.0f, 190.0f}}, LockColour);
     menu.Lock->picture = LockPicture;
-    make.platedCaption("LockCaption", menu.Lock->object(), {Bottom, {0.0f, -80.0f}, {400.0f, 60.0f}}, SmallFont,
-                 text::LockCaption);
+    make.platedCaption("LockCaption", menu.Lock->object(), {Bottom, {0.0f, -80.0f}, {400.0f, 60.0f}},
+                       SmallFont, text::LockCaption);
     // The unlock button goes with the lock: it is there only while the world shown is locked.
     make.button("BtnUnlock", menu.Lock->object(), {Bottom, {0.0f, -320.0f}, {420.0f, 110.0f}}, text::Unlock)
         .onClick.bind(menu, "GetTheme");
     menu.Lock->object().SetActive(false);  // shown for a world not owned
-    menu.BestScore = &make.platedLabel("BestScore", main, {Bottom, {0.0f, 570.0f}, {800.0f, 70.0f}}, TextFont);
-    menu.Instruction = &make.platedLabel("Instruction", main, {Bottom, {0.0f, 470.0f}, {1000.0f, 80.0f}}, TextFont);
+    menu.BestScore =
+        &make.platedLabel("BestScore", main, {Bottom, {0.0f, 570.0f}, {800.0f, 70.0f}}, TextFont);
+    menu.Instruction =
+        &make.platedLabel("Instruction", main, {Bottom, {0.0f, 470.0f}, {1000.0f, 80.0f}}, TextFont);
 
     engine::SceneObject& loading = make.widget("LoadingPanel", main, {Middle, {0.0f, 0.0f}, {720.0f, 60.0f}});
     make.caption("LoadingCaption", loading, {Top, {0.0f, 40.0f}, {720.0f, 50.0f}}, SmallFont, text::Loading);
@@ -262,8 +267,8 @@ void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& m
 void buildTutorialCaptions(PanelMaker& make, engine::SceneObject& screens) {
     const int texts[] = {text::TutorialHold, text::TutorialSickle};
     for (std::size_t step = 0; step < std::size(TutorialCaptions); ++step)
-        make.platedCaption(TutorialCaptions[step], screens, {Top, {0.0f, -400.0f}, {1000.0f, 200.0f}}, TutorialFont,
-                     texts[step])
+        make.platedCaption(TutorialCaptions[step], screens, {Top, {0.0f, -400.0f}, {1000.0f, 200.0f}},
+                           TutorialFont, texts[step])
             .object()
             .SetActive(false);
 }

@@ -1,13 +1,13 @@
 #include "content/PanelMaker.h"
 
 #include "localisation/UiTranslate.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -131,14 +131,14 @@ engine::Toggle& PanelMaker::toggle(const std::string& name, engine::SceneObject&
 }
 
 engine::Label& PanelMaker::platedLabel(const std::string& name, engine::SceneObject& parent,
-                                      const PanelPlace& place, float font, std::string shown) {
+                                       const PanelPlace& place, float font, std::string shown) {
     engine::Label& made = label(name, parent, place, font, std::move(shown));
     made.plate = TextPlate;
     return made;
 }
 
 engine::Label& PanelMaker::platedCaption(const std::string& name, engine::SceneObject& parent,
-                                        const PanelPlace& place, float font, int textId) {
+                                         const PanelPlace& place, float font, int textId) {
     engine::Label& made = caption(name, parent, place, font, textId);
     made.plate = TextPlate;
     return made;

@@ -36,7 +36,7 @@ public:
     static const glm::vec4 Backdrop;
     static const glm::vec4 ButtonFace;
     static const glm::vec4 QuietButtonFace;
-    static const glm::vec4 Ink;  // dark text on light faces
+    static const glm::vec4 Ink;        // dark text on light faces
     static const glm::vec4 TextPlate;  // behind light text drawn straight over the playfield
     // Built-in pictures that keep their rounded corners at any size: buttons stand on a darker lip.
     static constexpr const char* ButtonPicture = "button";
@@ -59,8 +59,8 @@ public:
     // A label over the playfield, on a plate so that it reads over any world.
     engine::Label& platedLabel(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
                                float font, std::string shown = {});
-    engine::Label& platedCaption(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
-                                 float font, int textId);
+    engine::Label& platedCaption(const std::string& name, engine::SceneObject& parent,
+                                 const PanelPlace& place, float font, int textId);
     // A label whose text follows the language table.
     engine::Label& caption(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
                            float font, int textId);

@@ -7,11 +7,11 @@
 #include "gameplay/MotorGame.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/ResourceHolder.h"
 #include "playfield/RunMoments.h"
@@ -135,7 +135,8 @@ void RunBuilder::buildMoments(engine::Camera& camera, engine::SceneObject& canva
     const glm::vec4 SparkColour{1.0f, 0.86f, 0.35f, 1.0f};
     for (int i = 0; i < Sparks; ++i) {
         engine::SceneObject& spark = scene_.CreateObject("Spark" + std::to_string(i), &canvas);
-        spark.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(SparkSize));
+        spark.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f),
+                                                          glm::vec2(SparkSize));
         spark.GetComponent<engine::RectTransform>()->pivot = glm::vec2(0.5f);
         auto& image = spark.AddComponent<engine::Image>();
         image.picture = i % 3 == 0 ? "star" : "circle";

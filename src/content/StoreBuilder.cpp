@@ -6,14 +6,14 @@
 #include "content/PanelMaker.h"
 #include "content/StoreSheet.h"
 #include "content/UiAnchors.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
 
 namespace holdfast {
 

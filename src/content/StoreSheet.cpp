@@ -1,11 +1,11 @@
 #include "content/StoreSheet.h"
 
 #include "platform/scene/CloneMap.h"
-#include "platform/ui/Label.h"
-#include "platform/services/LocalStoreClient.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/services/LocalStoreClient.h"
+#include "platform/ui/Label.h"
 
 namespace holdfast {
 

@@ -10,10 +10,10 @@
 #include "platform/input/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRegistry.h"
-#include "platform/system/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Resources.h"
 #include "playfield/Block.h"
 #include "playfield/Carrier.h"
 #include "playfield/Generation.h"
@@ -163,7 +163,8 @@ engine::Animator& WorldBuilder::buildHazard(engine::SceneObject& area, const std
     weapon.edge = &MeshPieces::create(scene_, HazardEdgeName, blade, shape.edge, look.edge)
                        .RequireComponent<engine::MeshRenderer>();
     MeshPieces::create(scene_, prefix + "WeaponHandle", blade, shape.handle, look.handle);
-    for (const MeshLook& piece : shape.pieces) MeshPieces::create(scene_, piece.name, blade, piece, piece.color);
+    for (const MeshLook& piece : shape.pieces)
+        MeshPieces::create(scene_, piece.name, blade, piece, piece.color);
     if (shape.shadow) MeshPieces::create(scene_, "Shadow", hazard, *shape.shadow, shape.shadow->color);
     engine::SceneObject& spark =
         MeshPieces::create(scene_, prefix + "ShieldBreak", hazard, shape.spark, look.spark);

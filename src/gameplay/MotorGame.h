@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/Duration.h"
+#include "platform/input/Physics.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 #include "vocabulary/GameEvent.h"
 #include "vocabulary/MusicState.h"
-#include "platform/scene/Component.h"
-#include "platform/input/Physics.h"
-#include "platform/scene/Routine.h"
 
 namespace engine {
 class Camera;

@@ -1,6 +1,6 @@
-#include "gameplay/MotorGame.h"
-
 #include <nlohmann/json.hpp>
+
+#include "gameplay/MotorGame.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"

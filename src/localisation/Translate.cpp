@@ -5,10 +5,10 @@
 
 #include "localisation/LanguageTable.h"
 #include "persistence/Params.h"
-#include "platform/system/Log.h"
-#include "platform/system/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
 
 namespace holdfast {
 

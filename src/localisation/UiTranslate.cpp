@@ -2,8 +2,8 @@
 
 #include "localisation/Translate.h"
 #include "platform/scene/Fault.h"
-#include "platform/ui/Label.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Text.h"
 
 namespace holdfast {

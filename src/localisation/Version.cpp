@@ -1,12 +1,12 @@
 #include "localisation/Version.h"
 
-#include "platform/system/Application.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Fault.h"
-#include "platform/ui/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Application.h"
+#include "platform/ui/Label.h"
 
 #ifndef HOLDFAST_VERSION
 #define HOLDFAST_VERSION "unknown"

@@ -8,24 +8,24 @@
 #include <vector>
 
 #include "audio/Sound.h"
-#include "vocabulary/ThemeEnum.h"
 #include "localisation/Translate.h"
 #include "persistence/ProfileFileStore.h"
 #include "persistence/ProfileWriter.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Fault.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/services/AdvertisingClient.h"
 #include "platform/system/Application.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/system/Clock.h"
-#include "platform/scene/CloneMap.h"
 #include "platform/system/EventLog.h"
-#include "platform/scene/Fault.h"
 #include "platform/system/Log.h"
 #include "platform/system/Preferences.h"
 #include "platform/system/Resources.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
 #include "platform/system/StoredFile.h"
 #include "playfield/BackgroundPart.h"
+#include "vocabulary/ThemeEnum.h"
 
 namespace holdfast {
 
@@ -76,7 +76,8 @@ std::filesystem::path asideName(const std::filesystem::path& file, const std::st
 
 // Progress the game cannot read or trust is kept aside for a look later, never overwritten; the
 // player goes on with a new profile.
-void keepAside(const std::filesystem::path& file, DateTime now, const std::string& why, const std::string& reason) {
+void keepAside(const std::filesystem::path& file, DateTime now, const std::string& why,
+               const std::string& reason) {
     const auto aside = asideName(file, why, now);
     std::error_code error;
     std::filesystem::rename(file, aside, error);
@@ -214,7 +215,8 @@ void Params::LoadProfile() {
     // A save cut short by a killed process is finished or dropped before the file is looked at.
     store.settlePending();
 
-    const engine::StoredFile::Contents contents = engine::StoredFile::read(GMPath, ProfileReader::MaxFileBytes);
+    const engine::StoredFile::Contents contents =
+        engine::StoredFile::read(GMPath, ProfileReader::MaxFileBytes);
     if (contents.missing) return saveNewPlayer();
     const engine::Clock* clock = services_->clock;
     const DateTime now = clock != nullptr ? clock->now() : engine::Clock::systemNow();

@@ -12,9 +12,9 @@
 #include "persistence/ProfileReader.h"
 #include "persistence/ProfileSaveWriter.h"
 #include "persistence/Sha256.h"
-#include "platform/services/AdvertisingClient.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
+#include "platform/services/AdvertisingClient.h"
 
 namespace engine {
 class Preferences;

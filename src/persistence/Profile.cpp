@@ -112,7 +112,8 @@ std::string Profile::bringIntoRange(std::optional<std::size_t> fingers) {
         hasTheme_[0] = true;
         note("hasTheme[0] false -> true");
     }
-    const bool worldUsable = currentTheme_ >= 0 && static_cast<std::size_t>(currentTheme_) < hasTheme_.size() &&
+    const bool worldUsable = currentTheme_ >= 0 &&
+                             static_cast<std::size_t>(currentTheme_) < hasTheme_.size() &&
                              hasTheme_[static_cast<std::size_t>(currentTheme_)];
     if (!worldUsable) {
         note("currentTheme " + std::to_string(currentTheme_) + " -> 0");

@@ -210,7 +210,8 @@ bool ProfileFileStore::settlePending() {
     }
     pendingDigest_ = digestOf(pending_);
     named_ = hasDigestName(pendingDigest_);
-    if (!pendingDigest_.empty() && (named_ || Sha256::sameHex(pendingDigest_, preferences_.GetString(HashKey))))
+    if (!pendingDigest_.empty() &&
+        (named_ || Sha256::sameHex(pendingDigest_, preferences_.GetString(HashKey))))
         return commitPending();
     if (!flushPreferences()) {
         engine::Log::line("profile save failed (an interrupted save could not be dropped)");

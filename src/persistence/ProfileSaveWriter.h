@@ -40,10 +40,10 @@ public:
     // What became of a record.
     struct Report {
         std::uint64_t request = 0;
-        bool durable = false;             // the file and its digest are on storage
-        std::string digest;               // the digest on record after this save
-        bool preferencesFlushed = false;  // the writer rewrote the preferences file
-        std::string preferencesText;      // what it holds then (empty: unknown)
+        bool durable = false;               // the file and its digest are on storage
+        std::string digest;                 // the digest on record after this save
+        bool preferencesFlushed = false;    // the writer rewrote the preferences file
+        std::string preferencesText;        // what it holds then (empty: unknown)
         std::vector<std::string> logLines;  // the writer's debug lines, for the main thread's log
     };
     // Puts one record on storage; runs on the writer thread (or the caller's, at once).

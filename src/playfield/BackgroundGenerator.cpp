@@ -6,10 +6,10 @@
 #include "platform/automation/Automation.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Fault.h"
-#include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Log.h"
 #include "playfield/BackgroundPart.h"
 
 namespace holdfast {

@@ -5,11 +5,11 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "platform/scene/Component.h"
+#include "platform/system/Random.h"
 #include "vocabulary/RoadStateEnum.h"
 #include "vocabulary/ThemeEnum.h"
 #include "vocabulary/WaterStateEnum.h"
-#include "platform/scene/Component.h"
-#include "platform/system/Random.h"
 
 namespace holdfast {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/scene/Component.h"
 #include "vocabulary/RoadStateEnum.h"
 #include "vocabulary/WaterStateEnum.h"
-#include "platform/scene/Component.h"
 
 namespace holdfast {
 

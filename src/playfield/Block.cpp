@@ -9,8 +9,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Fault.h"
-#include "platform/system/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/system/Random.h"
 #include "services/GameServiceIds.h"
 #include "services/PlayGamesScript.h"
 

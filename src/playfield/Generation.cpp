@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "vocabulary/GameEvent.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
@@ -13,6 +12,7 @@
 #include "playfield/Block.h"
 #include "playfield/Carrier.h"
 #include "ui/Menu.h"
+#include "vocabulary/GameEvent.h"
 
 namespace holdfast {
 

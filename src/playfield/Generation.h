@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "vocabulary/ThemeEnum.h"
-#include "platform/scene/Component.h"
 #include "platform/render/PostProcessProfile.h"
-#include "platform/system/Random.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
+#include "platform/system/Random.h"
+#include "vocabulary/ThemeEnum.h"
 
 namespace engine {
 class Animator;

@@ -6,13 +6,13 @@
 #include "audio/Sound.h"
 #include "gameplay/MotorGame.h"
 #include "platform/anim/Animator.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Image.h"
 #include "platform/input/Input.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 #include "playfield/Generation.h"
 #include "playfield/ShieldBreak.h"
@@ -70,7 +70,8 @@ void RunMoments::burstSparks() {
         const float angle = 0.5f + turn * 0.1f + 2.14f * static_cast<float>(i) / PerBurst;
         Spark& spark = sparkStates_[static_cast<std::size_t>(nextSpark_)];
         spark.at = at;
-        spark.velocity = Speed * (0.7f + 0.1f * static_cast<float>(i % 3)) * glm::vec2(std::cos(angle), std::sin(angle));
+        spark.velocity =
+            Speed * (0.7f + 0.1f * static_cast<float>(i % 3)) * glm::vec2(std::cos(angle), std::sin(angle));
         spark.life = SparkSeconds;
         nextSpark_ = (nextSpark_ + 1) % static_cast<int>(sparks.size());
     }
@@ -103,7 +104,9 @@ void RunMoments::showClock(bool running, float delta) {
     clock->color = calmClock_ + (looks.clockAlarm - calmClock_) * alarm;
     engine::SceneObject* frame = clock->object().parent();
     const MotorGame* game = MotorGame::Instance;
-    const float left = game ? static_cast<float>(game->Timer.ticks()) / static_cast<float>(Duration::fromSeconds(1).ticks()) : 0.0f;
+    const float left =
+        game ? static_cast<float>(game->Timer.ticks()) / static_cast<float>(Duration::fromSeconds(1).ticks())
+             : 0.0f;
     const bool warning = running && game && !game->hasHit && left > 0.0f && left < looks.clockWarnSeconds;
     if (!warning) {
         lastTickSecond_ = -1;
@@ -172,7 +175,8 @@ void RunMoments::shake(float delta) {
     }
     const float reach = looks.shakeReach * shakeLeft_ / looks.shakeSeconds;
     const float t = looks.shakeSeconds - shakeLeft_;
-    camera->jolt = reach * glm::vec2(std::sin(t * ShakeHzX * 6.2831853f), std::sin(t * ShakeHzY * 6.2831853f + 1.0f));
+    camera->jolt =
+        reach * glm::vec2(std::sin(t * ShakeHzX * 6.2831853f), std::sin(t * ShakeHzY * 6.2831853f + 1.0f));
 }
 
 void RunMoments::showShield(bool held) {

@@ -18,7 +18,7 @@ namespace holdfast {
 
 // How the moments that decide a run look.
 struct MomentLooks {
-    glm::vec4 hitFlash{1.0f};                     // the screen flashes this colour when the sickle hits
+    glm::vec4 hitFlash{1.0f};                       // the screen flashes this colour when the sickle hits
     glm::vec4 clockFlash{0.1f, 0.15f, 0.3f, 0.5f};  // and this, softer, when the clock runs out
     float flashSeconds = 0.35f;
     float shakeSeconds = 0.4f;
@@ -43,10 +43,10 @@ struct RunMoments : engine::ComponentOf<RunMoments> {
     static constexpr const char* TypeName = "RunMoments";
 
     MomentLooks looks;
-    engine::Camera* camera = nullptr;       // shaken by the hit
-    engine::Image* flash = nullptr;         // a full-screen plate, shown only while it flashes
-    engine::Image* shieldRing = nullptr;    // placed at the finger while a shield is held
-    engine::Image* clock = nullptr;         // the clock's bar, recoloured as it runs low
+    engine::Camera* camera = nullptr;            // shaken by the hit
+    engine::Image* flash = nullptr;              // a full-screen plate, shown only while it flashes
+    engine::Image* shieldRing = nullptr;         // placed at the finger while a shield is held
+    engine::Image* clock = nullptr;              // the clock's bar, recoloured as it runs low
     engine::SceneObject* eventBorder = nullptr;  // its children are the border's strips
     std::vector<engine::Image*> sparks;          // thrown out from the finger at each extraction
 

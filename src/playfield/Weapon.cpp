@@ -2,10 +2,10 @@
 
 #include "audio/Sound.h"
 #include "gameplay/MotorGame.h"
-#include "platform/scene/Fault.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/system/Random.h"
+#include "platform/scene/Fault.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/system/Random.h"
 
 namespace holdfast {
 
@@ -24,7 +24,8 @@ void Weapon::PlayWindUp() {
 bool Weapon::alarmed() const {
     const MotorGame* game = MotorGame::Instance;
     if (game == nullptr || !game->started) return false;
-    return game->currentEvent == GameEvent::WeaponSpeed || (alarmFromScore > 0 && game->score >= alarmFromScore);
+    return game->currentEvent == GameEvent::WeaponSpeed ||
+           (alarmFromScore > 0 && game->score >= alarmFromScore);
 }
 
 void Weapon::Update() {

@@ -22,12 +22,12 @@ struct Weapon : engine::ComponentOf<Weapon> {
     static constexpr const char* TypeName = "Weapon";
 
     std::vector<std::shared_ptr<const engine::AudioClip>> SweepSounds;
-    std::string WindUpSound;                   // effect clip played as the blade sets off
-    engine::MeshRenderer* edge = nullptr;      // the blade's ground edge, recoloured when alarmed
-    glm::vec4 calmEdge{1.0f};                  // its colour at the run's own pace
+    std::string WindUpSound;                      // effect clip played as the blade sets off
+    engine::MeshRenderer* edge = nullptr;         // the blade's ground edge, recoloured when alarmed
+    glm::vec4 calmEdge{1.0f};                     // its colour at the run's own pace
     glm::vec4 alarmEdge{1.0f, 0.3f, 0.2f, 1.0f};  // and while the hazard is faster
-    float alarmPitch = 1.0f;                   // the wind-up's playback rate while alarmed
-    std::int64_t alarmFromScore = 0;           // from this score on the hazard counts as faster
+    float alarmPitch = 1.0f;                      // the wind-up's playback rate while alarmed
+    std::int64_t alarmFromScore = 0;              // from this score on the hazard counts as faster
 
     // Plays one sweep sound, chosen uniformly, on the first effect channel; none to choose is a fault.
     void PlaySound();

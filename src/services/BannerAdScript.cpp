@@ -1,9 +1,9 @@
 #include "services/BannerAdScript.h"
 
 #include "persistence/Params.h"
-#include "platform/services/AdvertisingClient.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/services/AdvertisingClient.h"
 #include "ui/Menu.h"
 
 namespace holdfast {

@@ -1,11 +1,11 @@
 #include "services/InterstitialAdsScript.h"
 
 #include "persistence/Params.h"
-#include "platform/services/AdvertisingClient.h"
 #include "platform/scene/Fault.h"
-#include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/services/AdvertisingClient.h"
+#include "platform/system/Log.h"
 #include "ui/Menu.h"
 
 namespace holdfast {

@@ -1,11 +1,11 @@
 #include "services/PlayGamesScript.h"
 
 #include "platform/automation/Automation.h"
-#include "platform/system/EventLog.h"
-#include "platform/services/GameServicesClient.h"
-#include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/services/GameServicesClient.h"
+#include "platform/system/EventLog.h"
+#include "platform/system/Log.h"
 
 namespace holdfast {
 

@@ -4,14 +4,14 @@
 
 #include "audio/Sound.h"
 #include "persistence/Params.h"
-#include "platform/ui/Button.h"
-#include "platform/system/Clock.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Fault.h"
-#include "platform/system/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Random.h"
+#include "platform/ui/Button.h"
 #include "ui/CoinPayout.h"
 #include "ui/Menu.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/services/AdvertisingClient.h"
 #include "platform/scene/Component.h"
+#include "platform/services/AdvertisingClient.h"
 
 namespace engine {
 class Button;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/scene/CloneMap.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
 
 namespace holdfast {
 
@@ -36,8 +36,8 @@ std::string percentOf(double progress) {
 
 }  // namespace
 
-GameServicesPanel& GameServicesPanel::build(engine::Scene& scene, const std::string& name, const std::string& title,
-                                            const std::string& closeCaption) {
+GameServicesPanel& GameServicesPanel::build(engine::Scene& scene, const std::string& name,
+                                            const std::string& title, const std::string& closeCaption) {
     engine::SceneObject& root = scene.CreateObject(name);
     root.AddComponent<engine::Canvas>().sortOrder = SortOrder;
     layoutOf(root).fillParent();
@@ -53,7 +53,8 @@ GameServicesPanel& GameServicesPanel::build(engine::Scene& scene, const std::str
 
     panel.rows = &scene.CreateObject(name + "Rows", &root);
     engine::RectTransform& rowsLayout = layoutOf(*panel.rows);
-    rowsLayout.place({0.5f, 0.5f}, {0.0f, 0.0f}, {engine::Canvas::ReferenceWidth - RowsWidthMargin, RowsAreaHeight});
+    rowsLayout.place({0.5f, 0.5f}, {0.0f, 0.0f},
+                     {engine::Canvas::ReferenceWidth - RowsWidthMargin, RowsAreaHeight});
 
     engine::SceneObject& closeObject = scene.CreateObject(name + "Close", &root);
     layoutOf(closeObject).place({0.5f, 0.0f}, {0.0f, 60.0f}, CloseSize);

@@ -1,19 +1,18 @@
 #include "ui/Menu.h"
 
 #include "audio/Sound.h"
-#include "vocabulary/MusicState.h"
 #include "base/NumberFormat.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
 #include "platform/automation/Automation.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "playfield/Generation.h"
 #include "services/BannerAdScript.h"
 #include "services/GameServiceIds.h"
@@ -23,6 +22,7 @@
 #include "ui/Options.h"
 #include "ui/Shop.h"
 #include "ui/WebPages.h"
+#include "vocabulary/MusicState.h"
 
 namespace holdfast {
 

@@ -1,18 +1,18 @@
 // The in-game display and the counting of coins: what the run controller pushes during a run, the
 // game-over count of resources into coins, and the counting of coins into the balance.
 #include "audio/Sound.h"
-#include "vocabulary/GameEvent.h"
 #include "base/NumberFormat.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/scene/SceneObject.h"
 #include "playfield/Generation.h"
 #include "ui/CoinPayout.h"
 #include "ui/Menu.h"
+#include "vocabulary/GameEvent.h"
 
 namespace holdfast {
 

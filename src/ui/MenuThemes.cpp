@@ -6,23 +6,23 @@
 #include <string>
 
 #include "audio/Sound.h"
-#include "vocabulary/ThemeEnum.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
-#include "platform/ui/Button.h"
 #include "platform/render/DirectionalLight.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Text.h"
 #include "playfield/Generation.h"
 #include "services/GameServiceIds.h"
 #include "services/PlayGamesScript.h"
 #include "ui/Menu.h"
+#include "vocabulary/ThemeEnum.h"
 
 namespace holdfast {
 

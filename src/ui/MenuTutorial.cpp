@@ -1,13 +1,13 @@
 // The first launch's guided run: the finger hint after the colour choice, and the two forward
 // moves of the track before the clock starts and the run becomes an ordinary one.
 #include "audio/Sound.h"
-#include "vocabulary/MusicState.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/Menu.h"
+#include "vocabulary/MusicState.h"
 
 namespace holdfast {
 

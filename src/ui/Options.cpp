@@ -6,8 +6,8 @@
 #include "persistence/Params.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Fault.h"
-#include "platform/system/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/system/Log.h"
 #include "ui/Menu.h"
 
 namespace holdfast {

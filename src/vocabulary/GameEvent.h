@@ -12,11 +12,16 @@ inline constexpr std::string_view EventWarning = "Event approaching ...";
 
 inline constexpr std::string_view toString(GameEvent event) {
     switch (event) {
-        case GameEvent::WeaponSpeed: return "WeaponSpeed";
-        case GameEvent::TimerSpeed: return "TimerSpeed";
-        case GameEvent::Invincible: return "Invincible";
-        case GameEvent::Extraction: return "Extraction";
-        case GameEvent::None: break;
+        case GameEvent::WeaponSpeed:
+            return "WeaponSpeed";
+        case GameEvent::TimerSpeed:
+            return "TimerSpeed";
+        case GameEvent::Invincible:
+            return "Invincible";
+        case GameEvent::Extraction:
+            return "Extraction";
+        case GameEvent::None:
+            break;
     }
     return "None";
 }

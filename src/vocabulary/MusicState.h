@@ -24,9 +24,9 @@ enum class MusicState : int {
 };
 
 inline constexpr std::array<std::string_view, 14> MusicStateNames{
-    "None",          "Lobby",      "Neutral",           "Muffled", "Rich",         "MuffledRich",
-    "MuffledSlowed", "RichSlowed", "MuffledRichSlowed", "Slowed",  "MuffledSpeed", "RichSpeed",
-    "Speed",         "MuffledRichSpeed"};
+    "None",         "Lobby",         "Neutral",    "Muffled",           "Rich",
+    "MuffledRich",  "MuffledSlowed", "RichSlowed", "MuffledRichSlowed", "Slowed",
+    "MuffledSpeed", "RichSpeed",     "Speed",      "MuffledRichSpeed"};
 
 inline constexpr std::string_view toString(MusicState state) {
     const int index = static_cast<int>(state) + 1;

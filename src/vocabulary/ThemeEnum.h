@@ -13,6 +13,8 @@ inline constexpr int NumberOfThemes = 5;
 inline constexpr std::array<std::string_view, NumberOfThemes> ThemeNames{"Valley", "Desert", "Castle",
                                                                          "Forest", "Ice"};
 
-inline constexpr std::string_view toString(ThemeEnum theme) { return ThemeNames.at(static_cast<int>(theme)); }
+inline constexpr std::string_view toString(ThemeEnum theme) {
+    return ThemeNames.at(static_cast<int>(theme));
+}
 
 }  // namespace holdfast

@@ -8,9 +8,9 @@
 
 #include "automation/ScriptParser.h"
 #include "platform/input/BoxCollider.h"
+#include "platform/input/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/system/Log.h"
-#include "platform/input/Physics.h"
 #include "platform/system/Random.h"
 #include "platform/system/TempFolder.h"
 
@@ -296,7 +296,8 @@ TEST_F(HeadlessRunnerTest, AnEventLogThatCannotBeWrittenStopsTheBoot) {
 
 TEST_F(HeadlessRunnerTest, ASceneThatCannotBeBuiltStopsTheBoot) {
     HeadlessRunner runner(options(), [](engine::Scene&) { throw engine::Fault("no such template 'Block'"); });
-    EXPECT_EQ(runner.boot().value_or("(booted)"), "the game scene could not be built: no such template 'Block'");
+    EXPECT_EQ(runner.boot().value_or("(booted)"),
+              "the game scene could not be built: no such template 'Block'");
 }
 
 TEST_F(HeadlessRunnerTest, NothingIsAPointWhoseRayMeetsNoCollider) {

@@ -15,9 +15,9 @@ constexpr double Speed = 32.496;
 }  // namespace
 
 const std::vector<std::string>& effectNames() {
-    static const std::vector<std::string> names{"UICLICK",   "UIOK",   "get1",  "pop",  "metal",
-                                                "FaucilHit", "loose",  "win1",  "win3", "winultime",
-                                                "sweep1",    "sweep2", "sweep3", "windup", "tick", "chime"};
+    static const std::vector<std::string> names{
+        "UICLICK", "UIOK",      "get1",   "pop",    "metal",  "FaucilHit", "loose", "win1",
+        "win3",    "winultime", "sweep1", "sweep2", "sweep3", "windup",    "tick",  "chime"};
     return names;
 }
 

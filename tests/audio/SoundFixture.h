@@ -12,12 +12,12 @@
 #include "persistence/Params.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/automation/Automation.h"
+#include "platform/headless/NullAudioBackend.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/system/EventLog.h"
 #include "platform/system/Log.h"
 #include "platform/system/Resources.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/headless/NullAudioBackend.h"
 
 namespace audiotest {
 

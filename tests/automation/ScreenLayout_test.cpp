@@ -1,6 +1,7 @@
 #include "automation/ScreenLayout.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/automation/Automation.h"

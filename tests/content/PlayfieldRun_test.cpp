@@ -6,20 +6,20 @@
 #include <string>
 
 #include "content/SceneFixture.h"
-#include "vocabulary/GameEvent.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/DirectionalLight.h"
-#include "platform/ui/Image.h"
 #include "platform/render/PostProcessVolume.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/Block.h"
 #include "playfield/Carrier.h"
 #include "playfield/Generation.h"
 #include "ui/Menu.h"
+#include "vocabulary/GameEvent.h"
 
 namespace contenttest {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/SceneFixture.h"
 #include "base/DateTime.h"
+#include "content/SceneFixture.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "audio/Sound.h"
-#include "content/GameScene.h"
 #include "base/DateTime.h"
+#include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
-#include "platform/render/Camera.h"
 #include "platform/input/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/system/Random.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"

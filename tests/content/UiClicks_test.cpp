@@ -6,8 +6,8 @@
 
 #include "content/SceneFixture.h"
 #include "persistence/Params.h"
-#include "platform/ui/Button.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Toggle.h"
 

@@ -20,12 +20,12 @@
 #include "base/DateTime.h"
 #include "persistence/Params.h"
 #include "persistence/ProfileSnapshot.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Log.h"
 #include "platform/system/Preferences.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
 
 namespace {
 

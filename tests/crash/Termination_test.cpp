@@ -22,8 +22,8 @@ TEST(Termination, SigtermEndsTheGameWithItsSavesDurableAndEveryRecordInStep) {
     const pid_t game = ::fork();
     ASSERT_GE(game, 0);
     if (game == 0) {
-        ::execl(HOLDFAST_EXECUTABLE, HOLDFAST_EXECUTABLE, "--headless", "--data-dir", folder.c_str(), "--autoplay",
-                "--frames", "100000000", "--seed", "3", nullptr);
+        ::execl(HOLDFAST_EXECUTABLE, HOLDFAST_EXECUTABLE, "--headless", "--data-dir", folder.c_str(),
+                "--autoplay", "--frames", "100000000", "--seed", "3", nullptr);
         ::_exit(127);
     }
     const std::filesystem::path profile = folder / "gamesave.save";

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "vocabulary/ThemeEnum.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
@@ -15,6 +14,7 @@
 #include "playfield/Block.h"
 #include "support/GameFixture.h"
 #include "ui/Menu.h"
+#include "vocabulary/ThemeEnum.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
+#include "platform/scene/Services.h"
 #include "platform/system/Log.h"
 #include "platform/system/Resources.h"
-#include "platform/scene/Services.h"
 
 namespace localisationtest {
 

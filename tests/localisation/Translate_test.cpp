@@ -9,9 +9,9 @@
 #include "LocalisationFixture.h"
 #include "localisation/UiTranslate.h"
 #include "localisation/Version.h"
+#include "platform/scene/Scene.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Label.h"
-#include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -216,26 +216,28 @@ TEST_P(BootRangeTest, OutOfRangeIndicesAreBroughtBackWithOneLineAndTheGameRuns) 
     stored.Finger = GetParam().finger;
     {
         engine::Preferences preferences(dataFolder / "prefs.json");
-        ASSERT_TRUE(holdfast::ProfileFileStore(profileFile(), preferences).save(holdfast::ProfileWriter().write(stored)));
+        ASSERT_TRUE(holdfast::ProfileFileStore(profileFile(), preferences)
+                        .save(holdfast::ProfileWriter().write(stored)));
     }
     boottest::Launch& game = bootGame();
     game.frames(120);
 
     EXPECT_EQ(Params::profile.currentTheme(), GetParam().expectedWorld);
     EXPECT_EQ(Params::profile.Finger, GetParam().expectedFinger);
-    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
-                            [](const std::string& line) { return line.find("out of range") != std::string::npos; }),
-              GetParam().world == GetParam().expectedWorld && GetParam().finger == GetParam().expectedFinger ? 0 : 1);
+    EXPECT_EQ(
+        std::count_if(logLines.begin(), logLines.end(),
+                      [](const std::string& line) { return line.find("out of range") != std::string::npos; }),
+        GetParam().world == GetParam().expectedWorld && GetParam().finger == GetParam().expectedFinger ? 0
+                                                                                                       : 1);
     for (const std::string& line : logLines) EXPECT_FALSE(line.starts_with("fault in ")) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, BootRangeTest,
-                         ::testing::Values(OutOfRange{"InRange", 1, 2, 1, 2}, OutOfRange{"World99", 99, 0, 0, 0},
-                                           OutOfRange{"WorldMinusOne", -1, 0, 0, 0},
-                                           OutOfRange{"WorldNotOwned", 3, 0, 0, 0},
-                                           OutOfRange{"Finger99", 1, 99, 1, 0},
-                                           OutOfRange{"FingerMinusOne", 1, -1, 1, 0},
-                                           OutOfRange{"Both", 99, 99, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Indices, BootRangeTest,
+    ::testing::Values(OutOfRange{"InRange", 1, 2, 1, 2}, OutOfRange{"World99", 99, 0, 0, 0},
+                      OutOfRange{"WorldMinusOne", -1, 0, 0, 0}, OutOfRange{"WorldNotOwned", 3, 0, 0, 0},
+                      OutOfRange{"Finger99", 1, 99, 1, 0}, OutOfRange{"FingerMinusOne", 1, -1, 1, 0},
+                      OutOfRange{"Both", 99, 99, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "persistence/Params.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <functional>
 #include <ostream>
 #include <sstream>
-
-#include <sys/stat.h>
 
 #include "PersistenceFixture.h"
 #include "ProfileExpectations.h"
@@ -120,7 +119,8 @@ void removeSidecar(const std::filesystem::path& folder, engine::Preferences&) {
 void removeDigestNames(const std::filesystem::path& folder, engine::Preferences&) {
     std::vector<std::filesystem::path> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("gamesave.save.sha256-")) names.push_back(entry.path());
+        if (entry.path().filename().string().starts_with("gamesave.save.sha256-"))
+            names.push_back(entry.path());
     for (const auto& name : names) std::filesystem::remove(name);
 }
 void writePreferencesFile(const std::filesystem::path& folder, const std::string& text) {
@@ -210,17 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
                    flush(preferences);
                }},
         Tamper{"PreferencesDeleted", [](const auto& f, auto&) { std::filesystem::remove(f / "prefs.json"); }},
-        Tamper{"PreferencesNotJson", [](const auto& f, auto&) { writePreferencesFile(f, "{\"hash\": \"12"); }},
+        Tamper{"PreferencesNotJson",
+               [](const auto& f, auto&) { writePreferencesFile(f, "{\"hash\": \"12"); }},
         Tamper{"HashOfTheWrongKind",
                [](const auto& f, auto&) { writePreferencesFile(f, R"({"hash": 12, "Sound": 1})"); }},
         Tamper{"PreferencesTooLarge",
                [](const auto& f, auto&) {
-                   writePreferencesFile(f, R"({"pad": ")" + std::string(engine::Preferences::MaxFileBytes, 'a') +
-                                               R"("})");
+                   writePreferencesFile(
+                       f, R"({"pad": ")" + std::string(engine::Preferences::MaxFileBytes, 'a') + R"("})");
                }},
         Tamper{"SidecarRemoved", removeSidecar},
         Tamper{"SidecarDamaged",
-               [](const auto& f, auto&) { writeFile(f / "gamesave.save.sha256", Bytes{'x', '\n'}); }}),
+               [](const auto& f, auto&) {
+                   writeFile(f / "gamesave.save.sha256", Bytes{'x', '\n'});
+               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParamsTest, TheSecondRecordIsOneLineOfTheFilesDigest) {
@@ -279,12 +282,23 @@ TEST_P(ParamsKillTest, NextBootFindsTheOldOrTheNewProfileWhole) {
     }
     for (const char* step = kill.steps; *step != 0; ++step) {
         switch (*step) {
-            case 'w': ASSERT_TRUE(store.writePending(bytes)); break;
-            case 'n': ASSERT_TRUE(store.namePending()); break;
-            case 'd': ASSERT_TRUE(store.recordPendingDigest()); break;
-            case 'c': ASSERT_TRUE(store.commitPending()); break;
-            case 'r': std::filesystem::rename(pendingFile(), profileFile()); break;
-            default: FAIL() << "no step " << *step;
+            case 'w':
+                ASSERT_TRUE(store.writePending(bytes));
+                break;
+            case 'n':
+                ASSERT_TRUE(store.namePending());
+                break;
+            case 'd':
+                ASSERT_TRUE(store.recordPendingDigest());
+                break;
+            case 'c':
+                ASSERT_TRUE(store.commitPending());
+                break;
+            case 'r':
+                std::filesystem::rename(pendingFile(), profileFile());
+                break;
+            default:
+                FAIL() << "no step " << *step;
         }
     }
 
@@ -441,7 +455,8 @@ struct Occupant {
 
 const Occupant occupants[] = {
     {"Fifo", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
-    {"LinkToDevZero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+    {"LinkToDevZero",
+     [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
 };
 
 class ParamsOccupantTest : public ParamsTest, public ::testing::WithParamInterface<Occupant> {};

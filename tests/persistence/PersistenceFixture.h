@@ -12,11 +12,11 @@
 
 #include "base/DateTime.h"
 #include "persistence/Params.h"
+#include "platform/scene/Services.h"
 #include "platform/system/Clock.h"
 #include "platform/system/EventLog.h"
 #include "platform/system/Log.h"
 #include "platform/system/Preferences.h"
-#include "platform/scene/Services.h"
 
 namespace persistencetest {
 

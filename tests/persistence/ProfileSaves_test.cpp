@@ -1,6 +1,5 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -32,7 +31,8 @@ struct FileIdentity {
 FileIdentity identityOf(const std::filesystem::path& file) {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) return {};
-    return {status.st_ino, static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    return {status.st_ino,
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 class ProfileSavesTest : public boottest::BootTest {
@@ -92,7 +92,8 @@ TEST_F(ProfileSavesTest, SavesOnTheWriterThreadEndWithTheLiveRecordAndItsDigestO
     ASSERT_FALSE(saves.empty());
     EXPECT_LE(saves.size(), 201u);
     EXPECT_EQ(saves.back()["hash"], digest);
-    ASSERT_EQ(heard.size(), saves.size() - savedAtBoot) << "the hook hears every durable record, as the event log does";
+    ASSERT_EQ(heard.size(), saves.size() - savedAtBoot)
+        << "the hook hears every durable record, as the event log does";
     EXPECT_EQ(heard.back(), digest);
     EXPECT_FALSE(std::filesystem::exists(profileFile().string() + ".new"));
 

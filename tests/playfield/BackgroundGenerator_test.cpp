@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gameplay/MotorGame.h"
-#include "platform/system/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/system/Random.h"
 #include "playfield/BackgroundPart.h"
 #include "playfield/Generation.h"
 #include "support/PlayfieldFixture.h"

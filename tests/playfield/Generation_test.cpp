@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "vocabulary/GameEvent.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
@@ -18,6 +17,7 @@
 #include "playfield/Carrier.h"
 #include "support/PlayfieldFixture.h"
 #include "ui/Menu.h"
+#include "vocabulary/GameEvent.h"
 
 namespace {
 

@@ -59,7 +59,8 @@ std::vector<std::string> MomentCheck::checkShieldBreak(const std::vector<Frame>&
         if (shielded(frames[i - 1].snapshot) && !shielded(frames[i].snapshot)) broken = i;
     if (!broken) return {"the shield never breaks in the strip"};
     std::vector<std::string> problems;
-    if (!ringShown(frames[*broken - 1].snapshot)) problems.push_back("no ring at the finger while the shield is held");
+    if (!ringShown(frames[*broken - 1].snapshot))
+        problems.push_back("no ring at the finger while the shield is held");
     if (ringShown(frames.back().snapshot)) problems.push_back("the ring stays after the shield broke");
     for (const Frame& frame : frames)
         if (runStopped(frame.snapshot)) {
@@ -71,10 +72,11 @@ std::vector<std::string> MomentCheck::checkShieldBreak(const std::vector<Frame>&
     for (std::size_t i = *broken; i < frames.size() && i <= *broken + 12; ++i)
         brightest = std::max(brightest, sparkPixels(frames[i].picture));
     const auto& picture = frames[*broken].picture;
-    const double added = static_cast<double>(brightest - before) / (static_cast<double>(picture.width()) * picture.height());
+    const double added =
+        static_cast<double>(brightest - before) / (static_cast<double>(picture.width()) * picture.height());
     if (added < MinSparkShare)
-        problems.push_back("the spark adds " + std::to_string(added) + " of the screen in bright pixels, expected " +
-                           std::to_string(MinSparkShare));
+        problems.push_back("the spark adds " + std::to_string(added) +
+                           " of the screen in bright pixels, expected " + std::to_string(MinSparkShare));
     return problems;
 }
 
@@ -101,8 +103,9 @@ std::vector<std::string> MomentCheck::check(const std::vector<Frame>& frames) {
     std::vector<std::string> problems;
     const double flash = difference(frames[*end - 1].picture, frames[*end].picture);
     if (flash < MinFlash)
-        problems.push_back("the frame the run ends on differs from the one before by " + std::to_string(flash) +
-                           ", expected at least " + std::to_string(MinFlash) + " (no flash)");
+        problems.push_back("the frame the run ends on differs from the one before by " +
+                           std::to_string(flash) + ", expected at least " + std::to_string(MinFlash) +
+                           " (no flash)");
     if (panelCover(frames[*end].snapshot) > 0.0)
         problems.push_back("the game-over screen is on the frame the run ends on: no moment before it");
     int moving = 0;

@@ -1,15 +1,15 @@
 #include "PictureCheck.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <vector>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/ui/ColorCode.h"
 #include "platform/ui/Rect.h"
@@ -156,13 +156,13 @@ std::optional<double> PictureCheck::textContrast(const engine::PixelBuffer& pict
         }
     // All glyph and nothing else: the text is drawn on its own colour.
     if (colours.empty()) return 1.0;
-    std::sort(colours.begin(), colours.end(), [](glm::ivec3 a, glm::ivec3 b) {
-        return relativeLuminance(a) < relativeLuminance(b);
-    });
+    std::sort(colours.begin(), colours.end(),
+              [](glm::ivec3 a, glm::ivec3 b) { return relativeLuminance(a) < relativeLuminance(b); });
     return contrastRatio(face, colours[colours.size() / 2]);
 }
 
-std::vector<std::string> PictureCheck::contrast(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
+std::vector<std::string> PictureCheck::contrast(const engine::PixelBuffer& picture,
+                                                const nlohmann::json& snapshot,
                                                 const std::vector<std::string>& behind) {
     std::vector<std::string> complaints;
     if (!snapshot.contains("ui")) return complaints;
@@ -178,7 +178,8 @@ std::vector<std::string> PictureCheck::contrast(const engine::PixelBuffer& pictu
         if (ratio && *ratio < MinContrast) {
             char figure[16];
             std::snprintf(figure, sizeof figure, "%.2f", *ratio);
-            complaints.push_back(name + " (\"" + text + "\"): contrast " + figure + ":1 against what lies behind it");
+            complaints.push_back(name + " (\"" + text + "\"): contrast " + figure +
+                                 ":1 against what lies behind it");
         }
     }
     return complaints;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Rect.h"
 #include "platform/gles/PixelBuffer.h"
+#include "platform/ui/Rect.h"
 
 namespace screencheck {
 
@@ -40,7 +40,8 @@ public:
                                            const std::string& name);
     // Every text shown with something written (except those named in `behind`, texts under a
     // panel that dims them on purpose) must stand out from what lies behind it.
-    static std::vector<std::string> contrast(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
+    static std::vector<std::string> contrast(const engine::PixelBuffer& picture,
+                                             const nlohmann::json& snapshot,
                                              const std::vector<std::string>& behind);
     // The contrast ratio of two colours (0..255 a channel), 1 to 21.
     static double contrastRatio(glm::ivec3 a, glm::ivec3 b);

@@ -54,7 +54,8 @@ int picture(const std::string& png, const std::string& snapshotFile, const std::
     return report(screencheck::PictureCheck::check(engine::PngFile::read(png), snapshot, names), png);
 }
 
-int contrast(const std::string& png, const std::string& snapshotFile, const std::vector<std::string>& behind) {
+int contrast(const std::string& png, const std::string& snapshotFile,
+             const std::vector<std::string>& behind) {
     std::ifstream in(snapshotFile);
     const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
     if (snapshot.is_discarded() || !snapshot.is_object()) return report({"not a snapshot"}, snapshotFile);
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "sound") return sound(args[1], args[2]);
     if ((args.size() == 2 || args.size() == 3) && args[0] == "moment")
         return moment(args[1], args.size() == 3 ? args[2] : "hit");
-    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT [NAME...] | sound WAV MIN_SECONDS | moment DIR [hit|shield]\n";
+    std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT "
+                 "[NAME...] | sound WAV MIN_SECONDS | moment DIR [hit|shield]\n";
     return Usage;
 }

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "content/GameServicesBuilder.h"
-#include "platform/services/GameServicesLocalClient.h"
-#include "ui/GameServicesPanel.h"
-#include "platform/ui/Label.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/GameServicesLocalClient.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiLookup.h"
 #include "services/GameCenterScript.h"
 #include "services/GameServiceIds.h"
 #include "support/GameFixture.h"
+#include "ui/GameServicesPanel.h"
 #include "ui/Menu.h"
 
 namespace {

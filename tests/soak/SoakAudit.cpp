@@ -97,7 +97,9 @@ void SoakAudit::checkFile(const nlohmann::json& live, std::int64_t run) {
     holdfast::Params::finishSaves();
     const std::string digest = holdfast::ProfileFileStore::digestOf(file);
     // "hash" in the preferences file lags while the game runs; the file's digest name is on record.
-    const bool named = !digest.empty() && std::filesystem::exists(file.string() + holdfast::ProfileFileStore::DigestNameSuffix + digest);
+    const bool named =
+        !digest.empty() &&
+        std::filesystem::exists(file.string() + holdfast::ProfileFileStore::DigestNameSuffix + digest);
     if (digest.empty() || !(named || holdfast::Sha256::sameHex(digest, storedDigest(dataFolder_))))
         fail(run, "the profile file does not match the digest on record");
     const auto stored = holdfast::ProfileReader().read(bytesOf(file));

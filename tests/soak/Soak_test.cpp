@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "SoakAudit.h"
-#include "autoplay/Autoplay.h"
 #include "app/HeadlessRunner.h"
 #include "audio/Sound.h"
+#include "autoplay/Autoplay.h"
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"

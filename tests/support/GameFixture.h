@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "base/Duration.h"
-#include "vocabulary/ThemeEnum.h"
-#include "platform/system/Application.h"
 #include "platform/automation/Automation.h"
-#include "platform/system/Clock.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/NullAudioBackend.h"
 #include "platform/input/Input.h"
-#include "platform/system/Log.h"
-#include "platform/system/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
-#include "platform/headless/NullAudioBackend.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/system/EventLog.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
+#include "vocabulary/ThemeEnum.h"
 
 namespace engine {
 class Camera;

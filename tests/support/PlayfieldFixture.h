@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "support/GameFixture.h"
 #include "vocabulary/RoadStateEnum.h"
 #include "vocabulary/ThemeEnum.h"
 #include "vocabulary/WaterStateEnum.h"
-#include "support/GameFixture.h"
 
 namespace engine {
 class Animator;

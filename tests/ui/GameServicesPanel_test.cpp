@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/UiTestScene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLookup.h"
+#include "platform/ui/UiTestScene.h"
 
 namespace {
 

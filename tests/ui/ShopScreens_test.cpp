@@ -8,15 +8,15 @@
 
 #include "ShopScreensFixture.h"
 #include "content/AdvertisingOverlay.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Rect.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/ui/UiLayout.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSnapshot.h"
 #include "services/RewardedAd.h"
 
@@ -197,7 +197,8 @@ TEST_P(PopupClearanceTest, ThePopupsButtonsCoverNoButtonThatActs) {
     std::vector<const engine::Button*> beneath;
     engine::UiLayout::visitInDrawOrder(*scene, true, [&](engine::SceneObject& object, const auto&) {
         const auto* button = object.GetComponent<engine::Button>();
-        if (button != nullptr && button->interactable && (isUnder(object, shopPanel) || isUnder(object, mainScreen)))
+        if (button != nullptr && button->interactable &&
+            (isUnder(object, shopPanel) || isUnder(object, mainScreen)))
             beneath.push_back(button);
     });
     ASSERT_GE(beneath.size(), 12u);  // boosters, coin packs, free coins, back, arrows, unlock, shop, options
@@ -205,7 +206,8 @@ TEST_P(PopupClearanceTest, ThePopupsButtonsCoverNoButtonThatActs) {
         const engine::Rect top = ui(name).RequireComponent<engine::RectTransform>().screenRect();
         ASSERT_GT(top.size().x, 0.0f) << name;
         for (const engine::Button* button : beneath)
-            EXPECT_FALSE(overlaps(top, button->object().RequireComponent<engine::RectTransform>().screenRect()))
+            EXPECT_FALSE(
+                overlaps(top, button->object().RequireComponent<engine::RectTransform>().screenRect()))
                 << name << " lies over " << button->object().name;
     }
 }

@@ -126,7 +126,8 @@ std::optional<std::string> GifWriter::write(const std::filesystem::path& file) c
         out.push_back(static_cast<std::uint8_t>(b * 255 / (Blues - 1)));
     }
     // Loop for ever.
-    out.insert(out.end(), {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
+    out.insert(out.end(),
+               {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
     for (const auto& data : frames_) {
         out.insert(out.end(), {0x21, 0xF9, 4, 0x04});
         put16(out, delay_);

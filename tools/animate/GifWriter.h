@@ -9,7 +9,8 @@
 namespace animate {
 
 // Writes an animated GIF: frames of one size, each made of RGB pixels top row first, mapped onto a
-// fixed palette of 240 colours (6 reds × 8 greens × 5 blues) with ordered dithering if asked, looping for ever.
+// fixed palette of 240 colours (6 reds × 8 greens × 5 blues) with ordered dithering if asked, looping for
+// ever.
 class GifWriter {
 public:
     // Without dithering flat areas stay flat, which keeps the file several times smaller.

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> rgba = frame.topDown();
         std::vector<std::uint8_t> rgb;
         rgb.reserve(rgba.size() / 4 * 3);
-        for (std::size_t p = 0; p + 3 < rgba.size(); p += 4) rgb.insert(rgb.end(), {rgba[p], rgba[p + 1], rgba[p + 2]});
+        for (std::size_t p = 0; p + 3 < rgba.size(); p += 4)
+            rgb.insert(rgb.end(), {rgba[p], rgba[p + 1], rgba[p + 2]});
         int width = frame.width(), height = frame.height();
         for (int s = 0; s < shrink; ++s) rgb = halve(rgb, width, height);
         if (!gif) {

@@ -3,19 +3,19 @@
 #include <array>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/render/DirectionalLight.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRegistry.h"
 #include "platform/render/PostProcessVolume.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 
 namespace engine {

@@ -29,8 +29,8 @@ std::array<MusicVariant, 12> ClipCatalogue::runVariants() {
 }
 
 std::vector<std::string_view> ClipCatalogue::effectNames() {
-    return {"UICLICK", "UIOK", "get1",      "pop",    "metal",  "FaucilHit", "loose",
-            "win1",    "win3", "winultime", "sweep1", "sweep2", "sweep3", "windup", "tick", "chime"};
+    return {"UICLICK", "UIOK",      "get1",   "pop",    "metal",  "FaucilHit", "loose", "win1",
+            "win3",    "winultime", "sweep1", "sweep2", "sweep3", "windup",    "tick",  "chime"};
 }
 
 std::vector<ExpectedClip> ClipCatalogue::expectedClips() {

@@ -37,7 +37,8 @@ public:
     static constexpr std::size_t kNeutralSamples = std::size_t{47'352} * kSampleRate / 1000;
     static constexpr std::size_t kSlowedSamples = std::size_t{60'024} * kSampleRate / 1000;
     static constexpr std::size_t kSpeedSamples = std::size_t{32'496} * kSampleRate / 1000;
-    static_assert(std::size_t{47'352} * kSampleRate % 1000 == 0 && std::size_t{60'024} * kSampleRate % 1000 == 0 &&
+    static_assert(std::size_t{47'352} * kSampleRate % 1000 == 0 &&
+                  std::size_t{60'024} * kSampleRate % 1000 == 0 &&
                   std::size_t{32'496} * kSampleRate % 1000 == 0);
 
     // The run clips in the order of the music states that play them.

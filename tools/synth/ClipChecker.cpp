@@ -57,7 +57,8 @@ std::string ClipChecker::formatProblem(const WavContent& content) {
     if (content.format != 1) return "not PCM";
     if (content.channels != 1) return "not mono";
     if (content.bitsPerSample != 16) return "not 16-bit";
-    if (content.sampleRate != static_cast<std::uint32_t>(kSampleRate)) return "not " + std::to_string(kSampleRate) + " Hz";
+    if (content.sampleRate != static_cast<std::uint32_t>(kSampleRate))
+        return "not " + std::to_string(kSampleRate) + " Hz";
     return "";
 }
 

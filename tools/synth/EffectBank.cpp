@@ -376,7 +376,8 @@ Samples EffectBank::windUp() {
     Noise noise(53u);
     StateVariableFilter band(FilterMode::BandPass, 300.0f, 3.0f);
     StateVariableFilter octave(FilterMode::BandPass, 600.0f, 4.0f);
-    std::vector<Partial> ring = metalPartials(1240.0, {{1.0, 1.0f, 0.5}, {1.5, 0.6f, 0.4}, {2.2, 0.4f, 0.3}}, 1.003);
+    std::vector<Partial> ring =
+        metalPartials(1240.0, {{1.0, 1.0f, 0.5}, {1.5, 0.6f, 0.4}, {2.2, 0.4f, 0.3}}, 1.003);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);
         const double u = t / kSeconds;
@@ -410,8 +411,10 @@ Samples EffectBank::clockTick() {
 // A timed event begins: two bright bell notes a fifth apart.
 Samples EffectBank::eventChime() {
     Samples out(samplesFor(0.8));
-    std::vector<Partial> first = metalPartials(880.0, {{1.0, 1.0f, 0.35}, {2.0, 0.4f, 0.2}, {3.01, 0.2f, 0.12}}, 1.0);
-    std::vector<Partial> second = metalPartials(1318.5, {{1.0, 1.0f, 0.4}, {2.0, 0.4f, 0.22}, {3.01, 0.2f, 0.14}}, 1.0);
+    std::vector<Partial> first =
+        metalPartials(880.0, {{1.0, 1.0f, 0.35}, {2.0, 0.4f, 0.2}, {3.01, 0.2f, 0.12}}, 1.0);
+    std::vector<Partial> second =
+        metalPartials(1318.5, {{1.0, 1.0f, 0.4}, {2.0, 0.4f, 0.22}, {3.01, 0.2f, 0.14}}, 1.0);
     constexpr double kSecond = 0.12;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = secondsAt(i);

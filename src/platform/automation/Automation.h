@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/services/AdsSetting.h"
 #include "platform/automation/SnapshotRegistry.h"
-#include "platform/services/StoreSetting.h"
 #include "platform/automation/TargetResolver.h"
+#include "platform/services/AdsSetting.h"
+#include "platform/services/StoreSetting.h"
 
 namespace engine {
 

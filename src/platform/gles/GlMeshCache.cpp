@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/system/Log.h"
 #include "platform/render/ModelRegistry.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/MeshRenderer.h"
 #include "platform/gles/GlMesh.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "platform/gles/GlPictureCache.h"
 
-#include "platform/system/Log.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureRegistry.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

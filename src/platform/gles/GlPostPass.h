@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/render/PostProcessProfile.h"
 #include "platform/gles/GlApi.h"
 #include "platform/gles/GlProgram.h"
+#include "platform/render/PostProcessProfile.h"
 
 namespace engine {
 

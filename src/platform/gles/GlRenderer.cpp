@@ -1,13 +1,13 @@
 #include "platform/gles/GlRenderer.h"
 
+#include "platform/gles/FontLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
-#include "platform/system/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
-#include "platform/gles/FontLibrary.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/gles/FontLibrary.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
-#include "platform/gles/FontLibrary.h"
 
 namespace engine {
 

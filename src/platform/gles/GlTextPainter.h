@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/Rect.h"
-#include "platform/ui/TextAlignment.h"
 #include "platform/gles/GlUiBatch.h"
 #include "platform/gles/GlyphCache.h"
 #include "platform/gles/TextLayout.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace engine {
 

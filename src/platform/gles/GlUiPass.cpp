@@ -6,11 +6,11 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/scene/Scene.h"
 #include "platform/ui/Selectable.h"
-#include "platform/scene/Services.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -68,8 +68,7 @@ void GlUiPass::drawObject(const SceneObject& object, const UiLayout::Placement& 
             if (const auto* label = dynamic_cast<const Label*>(component.get())) {
                 if (label->plate.a > 0.0f) drawPlate(*label, placement, tintOf(object), pictures);
                 text_->draw(*label, placement.rect(), unitScale, batch_);
-            }
-            else if (const auto* text = dynamic_cast<const Text*>(component.get()))
+            } else if (const auto* text = dynamic_cast<const Text*>(component.get()))
                 text_->draw(*text, placement.rect(), unitScale, batch_);
         }
     }

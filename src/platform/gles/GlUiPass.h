@@ -4,12 +4,12 @@
 #include <glm/vec4.hpp>
 #include <memory>
 
-#include "platform/ui/UiLayout.h"
 #include "platform/gles/GlApi.h"
 #include "platform/gles/GlPictureCache.h"
 #include "platform/gles/GlTextPainter.h"
 #include "platform/gles/GlTexture.h"
 #include "platform/gles/GlUiBatch.h"
+#include "platform/ui/UiLayout.h"
 
 namespace engine {
 

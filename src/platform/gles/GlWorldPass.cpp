@@ -7,11 +7,11 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/gles/GlShaders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/gles/GlShaders.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "platform/render/PostProcessProfile.h"
 #include "platform/gles/GlApi.h"
 #include "platform/gles/GlMeshCache.h"
 #include "platform/gles/GlProgram.h"
+#include "platform/render/PostProcessProfile.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/system/Log.h"
 #include "platform/gles/FontLibrary.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/TextAlignment.h"
 #include "platform/gles/TextMetrics.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace engine {
 

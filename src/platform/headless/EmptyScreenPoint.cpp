@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/input/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
 #include "platform/ui/UiRaycaster.h"

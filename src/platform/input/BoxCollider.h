@@ -3,8 +3,8 @@
 #include <glm/vec3.hpp>
 #include <optional>
 
-#include "platform/scene/Component.h"
 #include "platform/input/Ray.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 

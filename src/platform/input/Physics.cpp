@@ -13,7 +13,8 @@ std::optional<RaycastHit> Physics::Raycast(const Scene& scene, const Ray& ray, f
         const auto distance = collider->intersect(ray);
         if (!distance || *distance > maxDistance) continue;
         if (!nearest || *distance < nearest->distance)
-            nearest = RaycastHit{collider, &collider->object(), *distance, ray.origin + ray.direction * *distance};
+            nearest =
+                RaycastHit{collider, &collider->object(), *distance, ray.origin + ray.direction * *distance};
     }
     return nearest;
 }

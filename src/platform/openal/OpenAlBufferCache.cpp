@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/system/Log.h"
 #include "platform/audio/WavSampleStream.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

@@ -70,8 +70,8 @@ bool OpenAlStream::queueNext(unsigned int buffer) {
     const std::size_t first = file_.nextFrame();
     const std::size_t frames = file_.read(scratch_);
     if (frames == 0) return false;
-    alBufferData(buffer, AL_FORMAT_MONO16, scratch_.data(), static_cast<ALsizei>(frames * sizeof(std::int16_t)),
-                 clip_->sampleRate());
+    alBufferData(buffer, AL_FORMAT_MONO16, scratch_.data(),
+                 static_cast<ALsizei>(frames * sizeof(std::int16_t)), clip_->sampleRate());
     alSourceQueueBuffers(source_, 1, &buffer);
     queued_.push_back(Queued{buffer, first, frames});
     return true;
@@ -93,10 +93,12 @@ void OpenAlStream::refill(bool held) {
 
 double OpenAlStream::position() const {
     const double rate = clip_->sampleRate();
-    if (queued_.empty()) return static_cast<double>(file_.nextFrame() % std::max<std::size_t>(file_.frames(), 1)) / rate;
+    if (queued_.empty())
+        return static_cast<double>(file_.nextFrame() % std::max<std::size_t>(file_.frames(), 1)) / rate;
     // A source that ran dry has played its whole queue.
     if (stateOf(source_) == AL_STOPPED)
-        return static_cast<double>((queued_.back().firstFrame + queued_.back().frames) % file_.frames()) / rate;
+        return static_cast<double>((queued_.back().firstFrame + queued_.back().frames) % file_.frames()) /
+               rate;
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
     auto left = static_cast<std::size_t>(std::max(offset, 0));

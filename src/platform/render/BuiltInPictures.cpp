@@ -116,8 +116,8 @@ void BuiltInPictures::addTo(PictureRegistry& registry) {
 Picture BuiltInPictures::ring() {
     return paint([](glm::vec2 p, float pixel) {
         Layers layers(p, pixel);
-        layers.paint(circleDistance(p, {0, 0}, 0.8f), 1.0f, 0.18f);               // the bubble, faint
-        layers.paint(std::abs(circleDistance(p, {0, 0}, 0.84f)) - 0.1f, 1.0f);    // its bright rim
+        layers.paint(circleDistance(p, {0, 0}, 0.8f), 1.0f, 0.18f);             // the bubble, faint
+        layers.paint(std::abs(circleDistance(p, {0, 0}, 0.84f)) - 0.1f, 1.0f);  // its bright rim
         return layers.color();
     });
 }

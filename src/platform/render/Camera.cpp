@@ -40,8 +40,14 @@ const glm::mat4& Camera::unprojection(glm::vec2 screenSize) const {
         sameBits(u.screenSize, screenSize) && sameBits(u.fieldOfView, fieldOfView) &&
         sameBits(u.nearClip, nearClip) && sameBits(u.farClip, farClip))
         return u.inverse;
-    u = Unprojection{position, rotation, screenSize, fieldOfView, nearClip, farClip,
-                     glm::inverse(projectionMatrix(screenSize) * viewMatrix()), true};
+    u = Unprojection{position,
+                     rotation,
+                     screenSize,
+                     fieldOfView,
+                     nearClip,
+                     farClip,
+                     glm::inverse(projectionMatrix(screenSize) * viewMatrix()),
+                     true};
     return u.inverse;
 }
 

@@ -2,12 +2,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/scene/Component.h"
 #include "platform/input/Ray.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 

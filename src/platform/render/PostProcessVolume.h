@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/scene/Component.h"
 #include "platform/render/PostProcessProfile.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 

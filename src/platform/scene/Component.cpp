@@ -12,7 +12,9 @@ const OperationTable& Component::operations() const {
     return none;
 }
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 bool Component::hasOperation(std::string_view name) const {
     return operations().findOperation(name) != nullptr;
@@ -24,17 +26,25 @@ void Component::call(std::string_view name, const Argument& argument) {
     (*operation)(*this, argument);
 }
 
-void Component::Invoke(const std::string& name, float delay) { scene().scheduler().invoke(*this, name, delay, -1.0f); }
+void Component::Invoke(const std::string& name, float delay) {
+    scene().scheduler().invoke(*this, name, delay, -1.0f);
+}
 
 void Component::InvokeRepeating(const std::string& name, float delay, float period) {
     scene().scheduler().invoke(*this, name, delay, period);
 }
 
-void Component::CancelInvoke(const std::string& name) { scene().scheduler().cancel(*this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    scene().scheduler().cancel(*this, name);
+}
 
-void Component::CancelInvoke() { scene().scheduler().cancelAll(*this); }
+void Component::CancelInvoke() {
+    scene().scheduler().cancelAll(*this);
+}
 
-bool Component::IsInvoking(const std::string& name) const { return scene().scheduler().isInvoking(*this, name); }
+bool Component::IsInvoking(const std::string& name) const {
+    return scene().scheduler().isInvoking(*this, name);
+}
 
 void Component::StartCoroutine(const std::string& name, const Argument& argument) {
     const auto* factory = operations().findRoutine(name);
@@ -43,8 +53,12 @@ void Component::StartCoroutine(const std::string& name, const Argument& argument
     scene().scheduler().start(*this, name, (*factory)(*this, argument));
 }
 
-void Component::StopCoroutine(const std::string& name) { scene().scheduler().stop(*this, name); }
+void Component::StopCoroutine(const std::string& name) {
+    scene().scheduler().stop(*this, name);
+}
 
-void Component::StopAllCoroutines() { scene().scheduler().stopAll(*this); }
+void Component::StopAllCoroutines() {
+    scene().scheduler().stopAll(*this);
+}
 
 }  // namespace engine

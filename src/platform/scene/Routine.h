@@ -50,7 +50,9 @@ private:
 struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::handle h) const noexcept { h.promise().wait = {Wait::Kind::Seconds, seconds}; }
+    void await_suspend(Routine::handle h) const noexcept {
+        h.promise().wait = {Wait::Kind::Seconds, seconds};
+    }
     void await_resume() const noexcept {}
 };
 

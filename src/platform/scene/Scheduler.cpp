@@ -98,9 +98,10 @@ void Scheduler::stopAll(const Component& owner) {
 }
 
 std::size_t Scheduler::runningRoutines(const Component& owner, const std::string& name) const {
-    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [&](const auto& running) {
-        return !running->stopped && running->owner == &owner && running->name == name;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [&](const auto& running) {
+            return !running->stopped && running->owner == &owner && running->name == name;
+        }));
 }
 
 void Scheduler::resumeRoutines() {

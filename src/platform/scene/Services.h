@@ -29,8 +29,8 @@ struct Services {
     Application* application = nullptr;
     GameServicesClient* gameServices = nullptr;
     AdvertisingClient* advertising = nullptr;
-    StoreClient* store = nullptr;  // in-app purchases with real money
-    Automation* automation = nullptr;  // targets, snapshot sections and ad behaviour for automation
+    StoreClient* store = nullptr;         // in-app purchases with real money
+    Automation* automation = nullptr;     // targets, snapshot sections and ad behaviour for automation
     ModelRegistry* models = nullptr;      // the models MeshRenderers name (null where nothing draws)
     PictureRegistry* pictures = nullptr;  // the pictures Images name (null where nothing draws)
     FrameGrabber* frames = nullptr;       // what is on screen, as pictures (null where nothing draws)

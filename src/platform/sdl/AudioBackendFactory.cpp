@@ -1,10 +1,10 @@
 #include "platform/sdl/AudioBackendFactory.h"
 
-#include "platform/system/Log.h"
-#include "platform/system/Resources.h"
 #include "platform/headless/NullAudioBackend.h"
 #include "platform/openal/OpenAlBackend.h"
 #include "platform/openal/OpenAlWaveRecording.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
 
 namespace engine {
 

@@ -14,7 +14,9 @@ EM_ASYNC_JS(void, waitForBrowser, (int paced), {
         }
         // A message comes back as soon as the browser has done its own work, with no timer's delay.
         var channel = new MessageChannel();
-        channel.port1.onmessage = function() { resume(); };
+        channel.port1.onmessage = function() {
+            resume();
+        };
         channel.port2.postMessage(0);
     });
 });
@@ -23,7 +25,9 @@ EM_ASYNC_JS(void, waitForBrowser, (int paced), {
 
 namespace engine {
 
-void BrowserFrame::handBack(bool paced) { waitForBrowser(paced ? 1 : 0); }
+void BrowserFrame::handBack(bool paced) {
+    waitForBrowser(paced ? 1 : 0);
+}
 
 }  // namespace engine
 #endif

@@ -1,8 +1,8 @@
 #include "platform/sdl/RunWindowed.h"
 
-#include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/WindowRunner.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

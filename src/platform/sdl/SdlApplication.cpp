@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/system/Log.h"
 #include "platform/sdl/SdlHaptics.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

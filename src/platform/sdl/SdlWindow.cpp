@@ -9,7 +9,7 @@
 EM_JS(int, browserGlIsSoftware, (), {
     var info = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
     var name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+    return / SwiftShader | llvmpipe | softpipe | Software / i.test(name) ? 1 : 0;
 });
 #endif
 

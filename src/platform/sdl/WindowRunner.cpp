@@ -9,16 +9,16 @@
 #include <thread>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/system/Log.h"
-#include "platform/scene/Scene.h"
-#include "platform/system/Preferences.h"
-#include "platform/sdl/BrowserFrame.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/gles/PngFile.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdl/BrowserFrame.h"
 #include "platform/sdl/SdlApplication.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/system/Log.h"
+#include "platform/system/Preferences.h"
 
 namespace engine {
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/system/Clock.h"
 #include "platform/automation/FrameGrabber.h"
 #include "platform/input/Input.h"
 #include "platform/render/ModelRegistry.h"
@@ -16,6 +15,7 @@
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/WindowOptions.h"
+#include "platform/system/Clock.h"
 
 namespace engine {
 
@@ -91,7 +91,7 @@ private:
     bool closed_ = false;
     bool inBackground_ = false;
     std::function<void()> suspend_;  // the hook's, from the scene attached
-    bool offscreen_ = false;  // SDL's off-screen driver: a swap does not wait for the frame
+    bool offscreen_ = false;         // SDL's off-screen driver: a swap does not wait for the frame
     int vSyncApplied_ = -1;
     int refreshRate_ = 0;
     int sleepTimeoutApplied_ = 0;

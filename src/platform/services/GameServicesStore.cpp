@@ -164,8 +164,10 @@ std::optional<GameServicesStore::OpenFailure> GameServicesStore::prepareLayout(b
         code != SQLITE_OK)
         return failureOf(code);
     const std::string layout =
-        version == Layout ? std::string() : std::string(CreateTables) + "PRAGMA user_version=" + std::to_string(Layout) + ";";
-    const std::string setup = std::string(onDisk ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;" : "") + layout;
+        version == Layout ? std::string()
+                          : std::string(CreateTables) + "PRAGMA user_version=" + std::to_string(Layout) + ";";
+    const std::string setup =
+        std::string(onDisk ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;" : "") + layout;
     if (const int code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr); code != SQLITE_OK)
         return failureOf(code);
 
@@ -240,10 +242,12 @@ bool GameServicesStore::run(sqlite3_stmt* statement, const char* what) {
     return false;
 }
 
-std::optional<GameServicesStore::FileIdentity> GameServicesStore::identityOf(const std::filesystem::path& file) {
+std::optional<GameServicesStore::FileIdentity> GameServicesStore::identityOf(
+    const std::filesystem::path& file) {
     struct stat status {};
     if (file.empty() || ::stat(file.c_str(), &status) != 0) return std::nullopt;
-    return FileIdentity{static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+    return FileIdentity{static_cast<unsigned long long>(status.st_dev),
+                        static_cast<unsigned long long>(status.st_ino)};
 }
 
 void GameServicesStore::followRemovedFile() {

@@ -3,9 +3,9 @@
 #include <exception>
 #include <utility>
 
+#include "platform/services/StoreSetting.h"
 #include "platform/system/EventLog.h"
 #include "platform/system/Log.h"
-#include "platform/services/StoreSetting.h"
 
 namespace engine {
 

@@ -24,11 +24,14 @@ DateTime Clock::now() const {
     return start_ + Duration(elapsed) + offset_;
 }
 
-void Clock::set(DateTime instant) { offset_ = instant - (now() - offset_); }
+void Clock::set(DateTime instant) {
+    offset_ = instant - (now() - offset_);
+}
 
 DateTime Clock::systemNow() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
     const std::time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
     std::tm local{};
     localtime_r(&seconds, &local);

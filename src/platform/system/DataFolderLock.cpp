@@ -28,7 +28,8 @@ std::string holderOf(int fd) {
 
 }  // namespace
 
-std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder, std::string& error) {
+std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder,
+                                                        std::string& error) {
     const std::filesystem::path file = folder / FileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -38,7 +39,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        error = "cannot lock the data folder '" + folder.string() + "': " + FileName + " is not a regular file";
+        error =
+            "cannot lock the data folder '" + folder.string() + "': " + FileName + " is not a regular file";
         return nullptr;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

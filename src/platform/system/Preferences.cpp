@@ -74,7 +74,8 @@ std::string describeKeys(const std::vector<std::string>& keys) {
         names += (i > 0 ? ", " : "") +
                  json(keys[i].substr(0, NameLength)).dump(-1, ' ', true, json::error_handler_t::replace);
     if (keys.size() == 1) return names;
-    return std::to_string(keys.size()) + " values (" + names + (keys.size() > NamesShown ? ", ..." : "") + ")";
+    return std::to_string(keys.size()) + " values (" + names + (keys.size() > NamesShown ? ", ..." : "") +
+           ")";
 }
 
 std::string systemError() {
@@ -157,7 +158,8 @@ void Preferences::DeleteAll() {
 
 std::string Preferences::text() const {
     json document = json::object();
-    for (const auto& entry : values_) std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
+    for (const auto& entry : values_)
+        std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

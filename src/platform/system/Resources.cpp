@@ -6,8 +6,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/system/Log.h"
 #include "platform/audio/WavReader.h"
+#include "platform/system/Log.h"
 
 namespace engine {
 

@@ -43,7 +43,8 @@ StoredFile::Contents StoredFile::read(const std::filesystem::path& file, std::si
         return contents;
     }
     struct stat status {};
-    if (::fstat(in.fd(), &status) != 0) return failure(std::string("cannot be read: ") + std::strerror(errno));
+    if (::fstat(in.fd(), &status) != 0)
+        return failure(std::string("cannot be read: ") + std::strerror(errno));
     if (!S_ISREG(status.st_mode)) return failure("not a regular file");
     if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > maxBytes)
         return failure("too big: " + std::to_string(status.st_size) + " bytes");

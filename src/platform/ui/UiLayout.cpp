@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "platform/ui/UiRaycaster.h"
 
+#include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ModalPanel.h"
-#include "platform/scene/Scene.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/scene/Probe.h"
-#include "platform/system/TempFolder.h"
 #include "platform/anim/Animator.h"
-#include "platform/system/Log.h"
+#include "platform/scene/Probe.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Log.h"
+#include "platform/system/TempFolder.h"
 
 namespace {
 using namespace engine;

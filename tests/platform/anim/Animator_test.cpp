@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/scene/Probe.h"
-#include "platform/system/Log.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Log.h"
 
 namespace {
 using namespace engine;

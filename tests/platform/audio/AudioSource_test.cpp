@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "platform/system/EventLog.h"
+#include "platform/headless/NullAudioBackend.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
-#include "platform/headless/NullAudioBackend.h"
+#include "platform/system/EventLog.h"
 
 namespace {
 using namespace engine;

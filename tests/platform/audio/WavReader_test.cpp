@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/system/TempFolder.h"
-#include "platform/audio/WavSampleStream.h"
 #include "WavBytes.h"
+#include "platform/audio/WavSampleStream.h"
+#include "platform/system/TempFolder.h"
 
 namespace {
 using namespace engine;

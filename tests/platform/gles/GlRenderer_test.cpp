@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoScene.h"
+#include "platform/gles/GlWorldPass.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRegistry.h"
 #include "platform/render/PostProcessVolume.h"
-#include "demo/DemoScene.h"
-#include "platform/gles/GlWorldPass.h"
 #include "platform/sdl/OffscreenWindow.h"
 
 namespace {

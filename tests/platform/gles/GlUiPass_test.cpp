@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/system/Log.h"
-#include "platform/render/Picture.h"
-#include "platform/ui/Text.h"
 #include "platform/gles/FontLibrary.h"
 #include "platform/gles/GlyphCache.h"
+#include "platform/render/Picture.h"
 #include "platform/sdl/OffscreenWindow.h"
+#include "platform/system/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Text.h"
 
 namespace {
 using namespace engine;

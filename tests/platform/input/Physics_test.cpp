@@ -1,10 +1,11 @@
+#include "platform/input/Physics.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/input/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/input/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
 

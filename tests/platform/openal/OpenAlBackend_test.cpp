@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/system/EventLog.h"
 #include "platform/openal/Tone.h"
+#include "platform/system/EventLog.h"
 
 namespace {
 using namespace engine;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/system/TempFolder.h"
 #include "platform/audio/WavBytes.h"
 #include "platform/audio/WavReader.h"
 #include "platform/openal/OpenAlBackend.h"
 #include "platform/openal/Tone.h"
+#include "platform/system/TempFolder.h"
 
 namespace {
 using namespace engine;
@@ -77,7 +77,8 @@ protected:
                 ASSERT_LT(enginetest::rms(difference), 1e-3) << "sounds apart " << done << " s in";
             }
             justPlayed_ = false;
-            ASSERT_EQ(streamed().isPlaying(streamedVoice_), whole().isPlaying(wholeVoice_)) << done << " s in";
+            ASSERT_EQ(streamed().isPlaying(streamedVoice_), whole().isPlaying(wholeVoice_))
+                << done << " s in";
             ASSERT_NEAR(streamed().position(streamedVoice_), whole().position(wholeVoice_), PlaceTolerance)
                 << done << " s in";
         }

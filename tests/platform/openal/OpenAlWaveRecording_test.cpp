@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/TempFolder.h"
 #include "platform/openal/OpenAlBackend.h"
 #include "platform/openal/RecordedWav.h"
 #include "platform/openal/Tone.h"
+#include "platform/system/TempFolder.h"
 
 namespace {
 using namespace engine;

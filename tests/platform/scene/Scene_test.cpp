@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Probe.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/Services.h"
-#include "Probe.h"
 
 namespace {
 using namespace engine;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/system/Log.h"
-#include "platform/scene/Services.h"
 #include "Probe.h"
+#include "platform/scene/Services.h"
+#include "platform/system/Log.h"
 
 namespace {
 using namespace engine;
@@ -48,7 +48,8 @@ TEST_F(SchedulerTest, WaitForSecondsResumesInFirstFrameAtOrPastTheTime) {
 TEST_F(SchedulerTest, NextFrameResumesOncePerFrame) {
     probe->StartCoroutine("Stepper");
     frames(3);
-    EXPECT_EQ(journal, (std::vector<std::string>{"probe.step@0", "probe.step@1", "probe.step@2", "probe.step@3"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"probe.step@0", "probe.step@1", "probe.step@2", "probe.step@3"}));
 }
 
 TEST_F(SchedulerTest, StoppingByNameStopsEveryInstanceOfThatName) {
@@ -64,9 +65,9 @@ TEST_F(SchedulerTest, StoppingByNameStopsEveryInstanceOfThatName) {
 
 TEST_F(SchedulerTest, RepeatingCallLosesNoTickWhenFramesAreSlow) {
     probe->InvokeRepeating("Tick", 0.1f, 0.1f);
-    frames(8, 0.25f);   // 2 s of slow frames: at most one call a frame
+    frames(8, 0.25f);  // 2 s of slow frames: at most one call a frame
     EXPECT_EQ(probe->ticks, 8);
-    frames(120, 0.01f);  // fast frames catch up on every due tick
+    frames(120, 0.01f);           // fast frames catch up on every due tick
     EXPECT_EQ(probe->ticks, 32);  // due at 0.1, 0.2, … 3.2 by time 3.2
     for (std::size_t i = 1; i < probe->tickTimes.size(); ++i)
         EXPECT_GT(probe->tickTimes[i], probe->tickTimes[i - 1]);

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/system/Log.h"
-#include "platform/system/Resources.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/system/TempFolder.h"
 #include "platform/headless/NullAudioBackend.h"
 #include "platform/openal/OpenAlBackend.h"
 #include "platform/openal/RecordedWav.h"
 #include "platform/openal/Tone.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "platform/system/Log.h"
+#include "platform/system/Resources.h"
+#include "platform/system/TempFolder.h"
 
 namespace {
 using namespace engine;

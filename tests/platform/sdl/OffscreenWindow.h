@@ -10,15 +10,15 @@
 #include <ostream>
 #include <string>
 
+#include "platform/gles/GlRenderer.h"
+#include "platform/gles/PixelBuffer.h"
+#include "platform/gles/PngFile.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdl/WindowRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
-#include "platform/gles/GlRenderer.h"
-#include "platform/gles/PixelBuffer.h"
-#include "platform/gles/PngFile.h"
-#include "platform/sdl/WindowRunner.h"
 
 namespace enginetest {
 

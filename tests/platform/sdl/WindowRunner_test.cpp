@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/headless/NullAudioBackend.h"
 #include "demo/DemoScene.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/headless/NullAudioBackend.h"
 #include "platform/sdl/OffscreenWindow.h"
 #include "platform/sdl/SdlApplication.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 using namespace engine;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/AdsSetting.h"
-#include "platform/system/EventLog.h"
-#include "platform/services/LocalAdvertisingClient.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/services/AdsSetting.h"
+#include "platform/services/LocalAdvertisingClient.h"
+#include "platform/system/EventLog.h"
 
 namespace {
 using engine::AdsSetting;

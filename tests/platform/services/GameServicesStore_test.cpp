@@ -5,16 +5,16 @@
 
 #include <chrono>
 #include <cmath>
-#include <future>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "platform/system/TempFolder.h"
 #include "platform/services/GameServicesLocalClient.h"
 #include "platform/system/Log.h"
+#include "platform/system/TempFolder.h"
 
 namespace {
 
@@ -141,7 +141,8 @@ TEST_F(StoreTest, ReportsWaitForAnotherProgramsLockInsteadOfBeingLost) {
     std::thread other([&] {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file().string().c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
         locked.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);

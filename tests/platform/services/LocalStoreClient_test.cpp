@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/EventLog.h"
 #include "platform/services/StoreSetting.h"
+#include "platform/system/EventLog.h"
 
 namespace {
 

@@ -30,7 +30,8 @@ TEST_F(LogTest, ALineSaidOverAndOverGoesThroughAFewTimesThenOnlyWithItsCount) {
         if (line.starts_with("profile save failed")) repeated.push_back(line);
     // Twenty times as said, then the 100th and the 1000th time with the count.
     ASSERT_EQ(repeated.size(), 22u);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(repeated[i], "profile save failed (write): No space left on device");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(repeated[i], "profile save failed (write): No space left on device");
     EXPECT_EQ(repeated[20],
               "profile save failed (write): No space left on device (said 100 times; repeats are left out)");
     EXPECT_NE(repeated[21].find("(said 1000 times;"), std::string::npos) << repeated[21];

@@ -4,9 +4,9 @@
 
 #include "TempFolder.h"
 #include "platform/audio/WavBytes.h"
-#include "platform/system/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/system/Log.h"
 
 namespace {
 using namespace engine;

@@ -48,11 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         Occupant{"tooBig", [](const auto& f) { std::ofstream(f) << "seventeen bytes.."; }, false, false},
         Occupant{"missing", [](const auto&) {}, false, true},
         Occupant{"fifo", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, false, false},
-        Occupant{"linkToDevZero",
-                 [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }, false, false},
+        Occupant{"linkToDevZero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+                 false, false},
         Occupant{"folder", [](const auto& f) { std::filesystem::create_directory(f); }, false, false},
         Occupant{"danglingLink",
-                 [](const auto& f) { std::filesystem::create_symlink(f.string() + ".gone", f); }, false, true}),
+                 [](const auto& f) { std::filesystem::create_symlink(f.string() + ".gone", f); }, false,
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredFilePreferencesTest, APipeForPreferencesIsDamageNotAHang) {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/scene/Probe.h"
 #include "UiTestScene.h"
+#include "platform/scene/Probe.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/Toggle.h"

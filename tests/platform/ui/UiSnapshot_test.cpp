@@ -1,6 +1,7 @@
 #include "platform/ui/UiSnapshot.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "UiTestScene.h"

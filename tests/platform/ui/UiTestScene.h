@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "platform/system/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
-#include "platform/system/Log.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
 
 namespace enginetest {
 
