@@ -24,17 +24,6 @@ char upperHexDigit(std::uint8_t byte) {
     return 0;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 DigestSidecar::DigestSidecar(const std::filesystem::path& profileFile)
@@ -51,7 +40,7 @@ bool DigestSidecar::write(const std::string& digest) const {
     ::unlink(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool written = writeAll(fd, digest + "\n") && ::fsync(fd) == 0;
+    const bool written = engine::StoredFile::writeAll(fd, digest + "\n") && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), file_.c_str()) != 0) {
         ::unlink(temporary.c_str());

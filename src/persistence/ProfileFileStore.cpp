@@ -36,17 +36,6 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::filesystem::path folderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
@@ -83,7 +72,7 @@ bool ProfileFileStore::writePending(std::span<const std::uint8_t> bytes) {
     ::unlink(pending_.c_str());
     Descriptor out(::open(pending_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.fd() < 0) return failed("create " + pending_.filename().string());
-    if (!writeAll(out.fd(), bytes)) return failed("write");
+    if (!engine::StoredFile::writeAll(out.fd(), bytes)) return failed("write");
     if (::fsync(out.fd()) != 0) return failed("sync");
     if (!out.close()) return failed("close");
     named_ = false;

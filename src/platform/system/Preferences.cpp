@@ -37,17 +37,6 @@ struct Descriptor {
     }
 };
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The integer held by a JSON number, if it is a whole number in 32-bit range.
 std::optional<int> asInt32(const json& value) {
     if (value.is_number_unsigned()) {
@@ -193,7 +182,7 @@ bool Preferences::Flush() {
                   "): " + systemError());
         return false;
     }
-    if (!writeAll(out.fd, text)) return fail("write");
+    if (!StoredFile::writeAll(out.fd, text)) return fail("write");
     if (::fsync(out.fd) != 0) return fail("sync");
     if (!out.close()) return fail("close");
     if (::rename(temporary.c_str(), file_.c_str()) != 0) return fail("rename");

@@ -66,4 +66,15 @@ StoredFile::Contents StoredFile::read(const std::filesystem::path& file, std::si
     return contents;
 }
 
+bool StoredFile::writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,6 +24,12 @@ public:
 
     // The whole file, if it is a regular file of at most maxBytes bytes.
     static Contents read(const std::filesystem::path& file, std::size_t maxBytes);
+
+    // Writes every byte to an open descriptor, going on after interruptions and short writes.
+    static bool writeAll(int fd, std::span<const std::uint8_t> bytes);
+    static bool writeAll(int fd, std::string_view text) {
+        return writeAll(fd, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    }
 };
 
 }  // namespace engine
