@@ -259,6 +259,15 @@ void Sound::Play3(const std::string& name, float pitch) {
     playPitched(AS_3, name, pitch);
 }
 
+void Sound::PlayHazard(const std::shared_ptr<const engine::AudioClip>& clip) {
+    if (!Params::sound) return;
+    channel(AS_2).PlayOneShot(present(clip), VolumeSounds);
+}
+
+void Sound::PanHazard(float pan) {
+    if (AS_2 != nullptr) AS_2->setPan(pan);  // scenes built without the audio service have no channel
+}
+
 void Sound::Stop1() {
     channel(AS_1).Stop();
 }

@@ -44,7 +44,7 @@ struct Sound : engine::ComponentOf<Sound> {
     static engine::AudioSource* AS_Sound;        // overlapping one-shots
     static engine::AudioSource* AS_Sound2;       // one clip at a time, restartable
     static engine::AudioSource* AS_1;            // pitched one-shots
-    static engine::AudioSource* AS_2;
+    static engine::AudioSource* AS_2;            // the hazard's: panned where its blade is
     static engine::AudioSource* AS_3;
     static MusicState currentMusic;
     static bool currentSlowed;
@@ -71,6 +71,12 @@ struct Sound : engine::ComponentOf<Sound> {
     static void Play1(const std::string& name, float pitch = 1.0f);
     static void Play2(const std::string& name, float pitch = 1.0f);
     static void Play3(const std::string& name, float pitch = 1.0f);
+    // A sound of the hazard's blade: mixed in on the hazard's channel, at its pitch and pan, as
+    // PlaySound1 would (obeys Params::sound).
+    static void PlayHazard(const std::shared_ptr<const engine::AudioClip>& clip);
+    // Places the hazard's channel between the speakers, -1 (left) to 1 (right); nothing before the
+    // channels exist.
+    static void PanHazard(float pan);
     static void Stop1();
     static void Stop2();
     static void Stop3();

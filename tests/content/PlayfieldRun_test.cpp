@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/SceneFixture.h"
+#include "audio/Sound.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
@@ -335,6 +336,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return nameOf(info.param.world) + "At" + std::to_string(static_cast<int>(info.param.pace * 1000));
     });
+
+class HazardPanTest : public HazardTest, public ::testing::WithParamInterface<ThemeEnum> {};
+
+// The blade's sounds come from where the player sees it: the swing from the left resting side to
+// the right carries the hazard's channel, and the sweep sounding on it, from one speaker to the other.
+TEST_P(HazardPanTest, TheBladesSoundsFollowItFromOneSpeakerToTheOther) {
+    startSweep(GetParam(), 1.0f);
+    std::vector<float> pans;               // frame by frame, once the channel sounds
+    std::vector<float> pansWhileSweeping;  // while a sweep clip sounds on it
+    for (double t = 0.0; t < 3.0; t += FrameSeconds) {
+        wait(FrameSeconds);
+        const auto* voice = audio.find(holdfast::Sound::AS_2->voice());
+        if (voice == nullptr) continue;
+        pans.push_back(voice->pan);
+        const bool sweeping = std::any_of(voice->oneShots.begin(), voice->oneShots.end(),
+                                          [](const auto& shot) { return shot.clip->name().starts_with("sweep"); });
+        if (sweeping) pansWhileSweeping.push_back(voice->pan);
+    }
+    ASSERT_FALSE(pans.empty()) << "the wind-up sounds on the hazard's channel";
+    EXPECT_LE(pans.front(), -0.9f) << "at rest on the left";
+    EXPECT_GE(pans.back(), 0.9f) << "at rest on the right";
+    EXPECT_TRUE(std::is_sorted(pans.begin(), pans.end(), [](float a, float b) { return a < b - 0.05f; }))
+        << "one way across, with only the shake's small jitter back";
+    ASSERT_FALSE(pansWhileSweeping.empty()) << "the sweep sounds on the hazard's channel";
+    EXPECT_GE(pansWhileSweeping.back() - pansWhileSweeping.front(), 0.6f) << "the sweep moves as it sounds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, HazardPanTest, ::testing::Values(ThemeEnum::Valley, ThemeEnum::Ice),
+                         [](const auto& info) { return nameOf(info.param); });
 
 class AvoidTest : public RunTest, public ::testing::WithParamInterface<float> {};
 

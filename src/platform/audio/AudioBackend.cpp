@@ -1,5 +1,8 @@
 #include "platform/audio/AudioBackend.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/system/EventLog.h"
 
@@ -11,6 +14,10 @@ void AudioBackend::setReportsPlays(Voice voice, bool reports) {
     } else {
         quietVoices_.insert(voice);
     }
+}
+
+float AudioBackend::clampedPan(float pan) {
+    return std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
 }
 
 void AudioBackend::reportPlayed(Voice voice, const AudioClip& clip) const {

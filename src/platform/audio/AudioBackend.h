@@ -20,7 +20,7 @@ public:
 
     virtual ~AudioBackend() = default;
 
-    // A new voice: stopped, not paused, gain 1, pitch 1, no loop.
+    // A new voice: stopped, not paused, gain 1, pitch 1, in the middle, no loop.
     virtual Voice createVoice() = 0;
     // Releases the voice and stops its one-shots.
     virtual void destroyVoice(Voice voice) = 0;
@@ -38,6 +38,9 @@ public:
     virtual void setGain(Voice voice, float gain) = 0;
     // Playback rate, 0..3 (0 holds the position); one-shots follow it too.
     virtual void setPitch(Voice voice, float pitch) = 0;
+    // Where the voice sounds between the speakers, -1 (left) to 1 (right), 0 in the middle (the
+    // default); out-of-range values are clamped, NaN is the middle. Its one-shots follow, sounding too.
+    virtual void setPan(Voice voice, float pan) = 0;
     // Whether the voice's own clip wraps at its end (one-shots never loop).
     virtual void setLoop(Voice voice, bool loop) = 0;
     // Silences the voice and its one-shots where they are; resume carries on from there.
@@ -64,6 +67,8 @@ public:
     void setReportsPlays(Voice voice, bool reports);
 
 protected:
+    // The pan a backend keeps for a requested one: clamped into -1..1, NaN in the middle.
+    static float clampedPan(float pan);
     // Every backend calls this when a clip really starts on a voice: it writes the "sound" event.
     void reportPlayed(Voice voice, const AudioClip& clip) const;
 

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -13,6 +14,7 @@ AudioSource::AudioSource(const AudioSource& other)
       clip_(other.clip_),
       volume_(other.volume_),
       pitch_(other.pitch_),
+      pan_(other.pan_),
       loop_(other.loop_),
       reportsPlays_(other.reportsPlays_),
       cue_(other.cue_) {}
@@ -28,6 +30,7 @@ AudioBackend::Voice AudioSource::ensureVoice() {
     voice_ = backend_->createVoice();
     backend_->setGain(voice_, volume_);
     backend_->setPitch(voice_, pitch_);
+    backend_->setPan(voice_, pan_);
     backend_->setLoop(voice_, loop_);
     backend_->setReportsPlays(voice_, reportsPlays_);
     paused_ = false;
@@ -64,6 +67,11 @@ void AudioSource::setVolume(float volume) {
 void AudioSource::setPitch(float pitch) {
     pitch_ = std::clamp(pitch, 0.0f, MaxPitch);
     if (voice_ != AudioBackend::NoVoice) backend_->setPitch(voice_, pitch_);
+}
+
+void AudioSource::setPan(float pan) {
+    pan_ = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    if (voice_ != AudioBackend::NoVoice) backend_->setPan(voice_, pan_);
 }
 
 void AudioSource::setLoop(bool loop) {

@@ -30,6 +30,9 @@ public:
     void setVolume(float volume);  // clamped to 0..1
     float pitch() const { return pitch_; }
     void setPitch(float pitch);  // clamped to 0..MaxPitch
+    float pan() const { return pan_; }
+    // Between the speakers, -1 (left) to 1 (right); its one-shots follow, those sounding too.
+    void setPan(float pan);
     bool loop() const { return loop_; }
     void setLoop(bool loop);
     // Whether clips started here appear as "sound" events (music channels report their own way).
@@ -67,6 +70,7 @@ private:
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
+    float pan_ = 0.0f;
     bool loop_ = false;
     bool reportsPlays_ = true;
     float cue_ = 0.0f;  // where the next Play starts when the clip is not playing

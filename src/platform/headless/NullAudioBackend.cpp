@@ -57,6 +57,10 @@ void NullAudioBackend::setGain(Voice voice, float gain) {
     if (VoiceState* state = findMutable(voice)) state->gain = gain;
 }
 
+void NullAudioBackend::setPan(Voice voice, float pan) {
+    if (VoiceState* state = findMutable(voice)) state->pan = clampedPan(pan);
+}
+
 void NullAudioBackend::setPitch(Voice voice, float pitch) {
     if (VoiceState* state = findMutable(voice)) state->pitch = pitch;
 }

@@ -25,6 +25,7 @@ public:
         bool loop = false;
         float gain = 1.0f;
         float pitch = 1.0f;
+        float pan = 0.0f;  // -1 left .. 1 right
         std::vector<OneShot> oneShots;
     };
 
@@ -36,6 +37,7 @@ public:
     void seek(Voice voice, double seconds) override;
     void setGain(Voice voice, float gain) override;
     void setPitch(Voice voice, float pitch) override;
+    void setPan(Voice voice, float pan) override;
     void setLoop(Voice voice, bool loop) override;
     void pause(Voice voice) override;
     void resume(Voice voice) override;

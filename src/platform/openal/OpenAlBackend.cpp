@@ -43,6 +43,12 @@ float clampedOffset(const AudioClip& clip, double seconds) {
     return static_cast<float>(std::clamp(std::isnan(seconds) ? 0.0 : seconds, 0.0, last));
 }
 
+// A pan as a place on the unit circle round the listener, in front of it: distance plays no part
+// (no distance model), so only the direction moves the sound between the speakers.
+void placeAt(ALuint source, float pan) {
+    alSource3f(source, AL_POSITION, pan, 0.0f, -std::sqrt(1.0f - pan * pan));
+}
+
 float audibleGain(float gain) {
     return gain > 0.0f ? gain : 0.0f;  // NaN and below zero are silence
 }
@@ -95,7 +101,7 @@ bool OpenAlBackend::makeSource(Source& source) {
         return false;
     }
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    placeAt(source, 0.0f);
     return true;
 }
 
@@ -240,6 +246,15 @@ void OpenAlBackend::setPitch(Voice voice, float pitch) {
     if (state->held() != wasHeld) applyHold(voice, *state);
 }
 
+void OpenAlBackend::setPan(Voice voice, float pan) {
+    VoiceState* state = find(voice);
+    if (!state) return;
+    state->pan = clampedPan(pan);
+    placeAt(state->source, state->pan);
+    for (const OneShotSlot& slot : oneShots_)
+        if (slot.owner == voice) placeAt(slot.source, state->pan);
+}
+
 void OpenAlBackend::setLoop(Voice voice, bool loop) {
     VoiceState* state = find(voice);
     if (!state) return;
@@ -286,6 +301,7 @@ void OpenAlBackend::playOneShot(Voice voice, std::shared_ptr<const AudioClip> cl
     alSourcei(slot.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(slot.source, AL_LOOPING, AL_FALSE);
     alSourcef(slot.source, AL_GAIN, state->gain * slot.volumeScale);
+    placeAt(slot.source, state->pan);
     if (state->pitch > 0.0f) alSourcef(slot.source, AL_PITCH, state->pitch);
     alSourcePlay(slot.source);
     if (state->held()) alSourcePause(slot.source);

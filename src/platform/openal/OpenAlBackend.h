@@ -16,7 +16,8 @@ namespace engine {
 
 // The sound device through the mixer: each voice is one mixer source holding its channel's clip, and
 // one-shots play on a small shared pool of extra sources, each tagged with the voice that started it.
-// Every source sits at the listener's origin, relative to it, so interface sounds are never panned.
+// Every source sits relative to the listener, one unit away: straight ahead unless its voice is
+// panned, so interface sounds are never panned.
 // Clips are uploaded to the mixer once, on first use; the game's boot preloads them all so that
 // nothing is copied while playing. Long clips kept in their files (the music) are streamed instead:
 // the voice plays them from a few buffers refilled at every update. Where the mixer cannot stream,
@@ -69,6 +70,7 @@ public:
     void seek(Voice voice, double seconds) override;
     void setGain(Voice voice, float gain) override;
     void setPitch(Voice voice, float pitch) override;
+    void setPan(Voice voice, float pan) override;
     void setLoop(Voice voice, bool loop) override;
     void pause(Voice voice) override;
     void resume(Voice voice) override;
@@ -87,6 +89,7 @@ private:
         std::unique_ptr<OpenAlStream> stream;  // while a streamed clip is on the voice
         float gain = 1.0f;
         float pitch = 1.0f;
+        float pan = 0.0f;
         bool loop = false;
         bool paused = false;
         // Paused, or at pitch 0 (which the mixer cannot play): the sources stand still.

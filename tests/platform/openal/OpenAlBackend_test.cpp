@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -238,6 +239,70 @@ TEST_F(LoopbackTest, OneShotsFollowTheVoicesPauseAndPitch) {
     EXPECT_EQ(mixer.al().oneShotCount(voice), 1u) << "0.3 s of it left";
     mixer.mix(0.2);  // 0.25 s of mixing at pitch 2 is more than the 0.4 s left
     EXPECT_EQ(mixer.al().oneShotCount(voice), 0u);
+}
+
+// Loudness of the left and right channels of interleaved stereo.
+struct Sides {
+    double left = 0.0, right = 0.0;
+};
+Sides sidesOf(const std::vector<float>& stereo) {
+    std::vector<float> left, right;
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        left.push_back(stereo[i]);
+        right.push_back(stereo[i + 1]);
+    }
+    return {rms(left), rms(right)};
+}
+
+struct PanCase {
+    std::string label;
+    float pan;
+    double leftOverRight;  // the least (or, below 1, the most) left loudness / right loudness
+    friend void PrintTo(const PanCase& c, std::ostream* out) { *out << c.label; }
+};
+
+using PanTest = LoopbackCaseTest<PanCase>;
+
+TEST_P(PanTest, AVoiceAndItsOneShotsSoundWhereItIsPannedAndFollowAMove) {
+    const PanCase& c = GetParam();
+    const auto voice = mixer.playing(2.0);
+    mixer.al().setPan(voice, c.pan);
+    const auto shots = mixer.al().createVoice();
+    mixer.al().setPan(shots, c.pan);
+    mixer.al().playOneShot(shots, tone("pop", 2.0, 22050, 660.0), 1.0f);
+    mixer.mix(0.05);  // the mixer glides to a new place over its first few updates
+    const Sides both = sidesOf(mixer.mix(0.2));
+    mixer.al().stop(voice);
+    const Sides oneShot = sidesOf(mixer.mix(0.2));
+
+    for (const Sides& heard : {both, oneShot}) {
+        ASSERT_GT(heard.left + heard.right, Audible);
+        const double ratio = heard.left / std::max(heard.right, 1e-9);
+        if (c.leftOverRight >= 1.0) {
+            EXPECT_GE(ratio, c.leftOverRight);
+        } else {
+            EXPECT_LE(ratio, c.leftOverRight);
+        }
+    }
+
+    mixer.al().setPan(shots, -c.pan);  // a sounding one-shot follows its voice across
+    mixer.mix(0.05);
+    const Sides moved = sidesOf(mixer.mix(0.2));
+    EXPECT_EQ(moved.left > moved.right, both.right > both.left) << "swapped sides";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pans, PanTest,
+                         ::testing::Values(PanCase{"left", -1.0f, 3.0}, PanCase{"right", 1.0f, 1.0 / 3.0},
+                                           PanCase{"leftBeyondTheEdgeIsClamped", -7.0f, 3.0},
+                                           PanCase{"halfRight", 0.5f, 0.85}),
+                         [](const auto& info) { return info.param.label; });
+
+TEST_F(LoopbackTest, AnUnpannedVoiceSoundsTheSameOnBothSides) {
+    mixer.playing(1.0);
+    mixer.mix(0.05);
+    const Sides heard = sidesOf(mixer.mix(0.2));
+    EXPECT_GT(heard.left, Audible);
+    EXPECT_NEAR(heard.left, heard.right, heard.left * 0.02);
 }
 
 TEST(OpenAlOneShotPool, AFullPoolCutsTheOldestOneShot) {
