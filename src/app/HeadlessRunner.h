@@ -2,27 +2,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/LaunchOptions.h"
 #include "app/LogRouting.h"
-#include "platform/automation/Automation.h"
-#include "platform/headless/NullAudioBackend.h"
-#include "platform/headless/ScriptedPointer.h"
-#include "platform/input/Input.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/services/GameServicesClient.h"
-#include "platform/services/LocalAdvertisingClient.h"
-#include "platform/services/LocalStoreClient.h"
-#include "platform/system/Application.h"
-#include "platform/system/Clock.h"
-#include "platform/system/DataFolderLock.h"
-#include "platform/system/EventLog.h"
-#include "platform/system/Preferences.h"
-#include "platform/system/Resources.h"
+#include "platform/headless/HeadlessHost.h"
 
 namespace holdfast {
 
@@ -33,7 +18,7 @@ struct Script;
 // 1/60 s run as fast as they go.
 class HeadlessRunner {
 public:
-    static constexpr float FrameDelta = 1.0f / 60.0f;
+    static constexpr float FrameDelta = engine::HeadlessHost::FrameDelta;
     // The device clock's start when --now is not given.
     static DateTime defaultStart();
 
@@ -50,40 +35,24 @@ public:
     // or building the scene threw.
     std::optional<std::string> boot();
 
-    void frame();
+    void frame() { host_.frame(); }
     void runFrames(std::int64_t count);
     // Plays the script to its end; "file:line: reason" when a line failed.
     std::optional<std::string> run(const Script& script);
 
-    engine::Scene& scene() { return scene_; }
-    engine::Clock& clock() { return clock_; }
-    engine::EventLog& events() { return events_; }
-    engine::ScriptedPointer& pointer() { return pointer_; }
-    engine::Automation& automation() { return automation_; }
-    engine::Input& input() { return input_; }
+    engine::HeadlessHost& host() { return host_; }
+    engine::Scene& scene() { return host_.scene(); }
+    engine::Clock& clock() { return host_.clock(); }
+    engine::EventLog& events() { return host_.events(); }
+    engine::ScriptedPointer& pointer() { return host_.pointer(); }
+    engine::Automation& automation() { return host_.automation(); }
+    engine::Input& input() { return host_.input(); }
 
 private:
-    void registerEngineTargets();
-
     LaunchOptions options_;
     SceneBuilder build_;
-    // First: the data folder stays this process's until everything that writes to it is gone.
-    std::unique_ptr<engine::DataFolderLock> folderLock_;
-    engine::Services services_;
-    engine::EventLog events_;
+    engine::HeadlessHost host_;
     std::optional<LogRouting> logRouting_;
-    engine::Input input_;
-    engine::ScriptedPointer pointer_;
-    engine::NullAudioBackend audio_;
-    engine::Resources resources_;
-    engine::Application application_;
-    engine::Automation automation_;
-    engine::Clock clock_;
-    engine::LocalAdvertisingClient advertising_;
-    engine::LocalStoreClient store_;
-    std::unique_ptr<engine::Preferences> preferences_;
-    std::unique_ptr<engine::GameServicesClient> gameServices_;  // its store lives in the data folder
-    engine::Scene scene_;  // last: it goes first, while every service it uses still exists
 };
 
 }  // namespace holdfast

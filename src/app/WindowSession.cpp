@@ -9,16 +9,15 @@
 #include "automation/ScreenLayout.h"
 #include "automation/Script.h"
 #include "autoplay/Autoplay.h"
+#include "content/GameHost.h"
 #include "content/GameScene.h"
-#include "persistence/Params.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/headless/EmptyScreenPoint.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
 #include "platform/services/GameServicesLocalClient.h"
 #include "platform/system/Application.h"
 #include "platform/system/Random.h"
-#include "platform/ui/UiLookup.h"
 
 #if HOLDFAST_WINDOW
 #include "platform/sdl/AudioBackendFactory.h"
@@ -81,8 +80,8 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     services.resources = &resources_;
     services.automation = &automation_;
     useGameTimeClock(scene, services);
+    GameHost::introduce(services);
     engine::Application& application = *services.application;
-    application.setVersion(HOLDFAST_VERSION);
     application.setEventLog(&events_);
     preferences_ = std::make_unique<engine::Preferences>(application.dataFolder() / "prefs.json", &events_);
     services.preferences = preferences_.get();
@@ -93,8 +92,8 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     services.store = store_.get();
     gameServices_ = std::make_unique<engine::GameServicesLocalClient>(application.dataFolder());
     services.gameServices = gameServices_.get();
-    registerEngineTargets(scene);
-    Params::useBackgroundSaves(true);
+    engine::HeadlessHost::addEngineTargets(automation_, scene);
+    GameHost::saveInBackground();
     automation_.snapshot.add(ScreenLayout::Section, [&scene] { return ScreenLayout::of(scene); });
     GameScene::build(scene);
     if (script_) runner_.emplace(*script_, scene, pointer_);
@@ -103,7 +102,7 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
 // A script reads the device clock in game time, as headless, so that its expectations hold however
 // fast the machine draws; so does a window started at a set time.
 void WindowSession::suspend() {
-    Params::putSavesAtRest();
+    GameHost::putSavesAtRest();
 }
 
 void WindowSession::useGameTimeClock(engine::Scene& scene, engine::Services& services) {
@@ -111,14 +110,6 @@ void WindowSession::useGameTimeClock(engine::Scene& scene, engine::Services& ser
     gameTimeClock_.emplace(options_.now.value_or(HeadlessRunner::defaultStart()),
                            [&scene] { return scene.time(); });
     services.clock = &*gameTimeClock_;
-}
-
-void WindowSession::registerEngineTargets(engine::Scene& scene) {
-    automation_.targets.add("nothing", [&scene] { return engine::EmptyScreenPoint::find(scene); });
-    automation_.targets.addSource([&scene](std::string_view name) {
-        if (!engine::UiLookup::find(scene, name)) return engine::TargetPoint{};
-        return engine::TargetPoint{true, engine::UiLookup::screenPointOf(scene, name)};
-    });
 }
 
 bool WindowSession::beforeFrame() {

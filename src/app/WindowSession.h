@@ -70,7 +70,6 @@ public:
     std::optional<std::string> scriptFailure() const;
 
 private:
-    void registerEngineTargets(engine::Scene& scene);
     void useGameTimeClock(engine::Scene& scene, engine::Services& services);
 
     const LaunchOptions& options_;

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/DateTime.h"
+#include "platform/automation/Automation.h"
+#include "platform/headless/NullAudioBackend.h"
+#include "platform/headless/ScriptedPointer.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "platform/services/GameServicesClient.h"
+#include "platform/services/LocalAdvertisingClient.h"
+#include "platform/services/LocalStoreClient.h"
+#include "platform/system/Application.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DataFolderLock.h"
+#include "platform/system/EventLog.h"
+#include "platform/system/Preferences.h"
+#include "platform/system/Resources.h"
+
+namespace engine {
+
+// A scene on the headless backend with every service it may ask for: the event log, the scripted
+// pointer sampled into the input at the start of each frame, null audio on game time, the assets,
+// the application hooks, automation, a device clock that starts at a set instant and advances with
+// game time, and the local advertising, store and game-service clients. The runner, the tests and
+// the benchmarks all stand on it, so the game meets the same outside world in each.
+class HeadlessHost {
+public:
+    static constexpr float FrameDelta = 1.0f / 60.0f;
+
+    struct Setup {
+        std::filesystem::path assets;
+        holdfast::DateTime start;  // the device clock's first instant
+        // Services the host may leave out, for a game that must run without them.
+        bool advertising = true;
+        bool store = true;
+        bool gameServices = true;
+    };
+
+    explicit HeadlessHost(const Setup& setup);
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+    ~HeadlessHost();
+
+    // Makes the folder if needed and takes it for this process, then uses it; why not, when it
+    // cannot be made or another process holds it.
+    std::optional<std::string> claimDataFolder(const std::filesystem::path& folder);
+    // The game's files live in the folder: its preferences and the game services' store.
+    void useDataFolder(const std::filesystem::path& folder);
+    // The automation targets every scene has: "nothing" and every UI object by name.
+    void addEngineTargets() { addEngineTargets(automation_, scene_); }
+    // The same for a scene on another backend.
+    static void addEngineTargets(Automation& automation, Scene& scene);
+
+    // One frame: the scene, then the audio by the game time it took, then the clients' answers.
+    void frame(float delta = FrameDelta);
+
+    Scene& scene() { return scene_; }
+    const Scene& scene() const { return scene_; }
+    Services& services() { return services_; }
+    EventLog& events() { return events_; }
+    const EventLog& events() const { return events_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    ScriptedPointer& pointer() { return pointer_; }
+    NullAudioBackend& audio() { return audio_; }
+    const NullAudioBackend& audio() const { return audio_; }
+    Resources& resources() { return resources_; }
+    Application& application() { return application_; }
+    Automation& automation() { return automation_; }
+    const Automation& automation() const { return automation_; }
+    Clock& clock() { return clock_; }
+    // Null when left out.
+    LocalAdvertisingClient* advertising() { return advertising_ ? &*advertising_ : nullptr; }
+    LocalStoreClient* store() { return store_ ? &*store_ : nullptr; }
+    Preferences* preferences() { return preferences_.get(); }
+    GameServicesClient* gameServices() { return gameServices_.get(); }
+
+private:
+    void startGameServices();
+
+    // First: the data folder stays this process's until everything that writes to it is gone.
+    std::unique_ptr<DataFolderLock> folderLock_;
+    Services services_;
+    EventLog events_;
+    Input input_;
+    ScriptedPointer pointer_;
+    NullAudioBackend audio_;
+    Resources resources_;
+    Application application_;
+    Automation automation_;
+    Clock clock_;
+    std::optional<LocalAdvertisingClient> advertising_;
+    std::optional<LocalStoreClient> store_;
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<GameServicesClient> gameServices_;  // its store lives in the data folder
+    Scene scene_;  // last: it goes first, while every service it uses still exists
+};
+
+}  // namespace engine
