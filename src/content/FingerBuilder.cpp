@@ -20,7 +20,7 @@
 #include "platform/system/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "ui/Menu.h"
+#include "ui/FingerChoiceScreen.h"
 
 namespace holdfast {
 
@@ -145,15 +145,16 @@ FingerBuilder::Shapes FingerBuilder::parse(const ContentXml& xml) {
     return shapes;
 }
 
-void FingerBuilder::build(engine::Scene& scene, const Shapes& shapes, Params& boot, Menu& menu) {
-    if (menu.FingerColorChoice == nullptr) throw engine::Fault("the menu has no finger-colour panel");
+void FingerBuilder::build(engine::Scene& scene, const Shapes& shapes, Params& boot,
+                          const FingerChoiceScreen& choice, engine::Component& menu) {
+    if (choice.FingerColorChoice == nullptr) throw engine::Fault("the menu has no finger-colour panel");
     boot.Fingers.clear();
     const std::size_t count = shapes.fingers.size();
     PanelMaker make(scene);
     for (std::size_t i = 0; i < count; ++i) {
         const Finger& finger = shapes.fingers[i];
         boot.Fingers.push_back(&buildTemplate(scene, shapes, finger, i));
-        engine::Button& swatch = buildSwatch(make, *menu.FingerColorChoice, finger, i, count);
+        engine::Button& swatch = buildSwatch(make, *choice.FingerColorChoice, finger, i, count);
         // Bindings run in the order they were made: the choice is stored before the tutorial reads it.
         ClickSound::bindTo(swatch);
         swatch.onClick.bind(boot, "SelectFinger", static_cast<int>(i));

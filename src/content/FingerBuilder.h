@@ -8,6 +8,7 @@
 #include "content/ContentData.h"
 
 namespace engine {
+class Component;
 class Resources;
 class Scene;
 }  // namespace engine
@@ -15,7 +16,7 @@ class Scene;
 namespace holdfast {
 
 class ContentXml;
-struct Menu;
+struct FingerChoiceScreen;
 struct Params;
 
 // The finger models of content/fingers.xml: one template per colour in the boot object's Fingers,
@@ -44,8 +45,10 @@ public:
     // Reads and checks content/fingers.xml; a missing or faulty file throws a ContentError.
     static Shapes read(const engine::Resources& resources);
     static Shapes parse(const ContentXml& xml);
-    // The templates into boot.Fingers and the buttons onto menu.FingerColorChoice, which must exist.
-    static void build(engine::Scene& scene, const Shapes& shapes, Params& boot, Menu& menu);
+    // The templates into boot.Fingers and the buttons onto the choice's panel (FingerColorChoice),
+    // which must exist; a press starts the menu's "Tutorial".
+    static void build(engine::Scene& scene, const Shapes& shapes, Params& boot,
+                      const FingerChoiceScreen& choice, engine::Component& menu);
 };
 
 }  // namespace holdfast

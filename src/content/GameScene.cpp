@@ -56,7 +56,8 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     HudBuilder hud(scene, content);
     Menu& menu = hud.build(worlds, lighting);
     MenuScreensBuilder::build(scene, hud.canvas(), menu);
-    FingerBuilder::build(scene, FingerBuilder::read(*scene.services().resources), boot, menu);
+    // The finger choice fills its screen's part of the menu and binds its buttons to the menu.
+    FingerBuilder::build(scene, FingerBuilder::read(*scene.services().resources), boot, menu, menu);
     run.buildPopups(game, hud.canvas());
     hud.bindBoosters(game);
     run.buildMoments(camera, hud.canvas(), menu.Clock);

@@ -20,6 +20,7 @@
 #include "services/PlayGamesScript.h"
 #include "ui/CoinPayout.h"
 #include "ui/Options.h"
+#include "ui/ScreenPart.h"
 #include "ui/Shop.h"
 #include "ui/WebPages.h"
 #include "vocabulary/MusicState.h"
@@ -58,7 +59,7 @@ engine::Animator& Menu::screens() const {
 }
 
 Generation& Menu::currentArea() const {
-    return need(Themes.at(static_cast<std::size_t>(currentTheme)), "area for the world shown");
+    return shownArea();
 }
 
 engine::Input& Menu::input() const {
@@ -75,52 +76,35 @@ void Menu::OnCreate() {
 }
 
 void Menu::Start() {
-    need(DeadZone, "DeadZone").SetActive(false);
+    showDeadZone(false);
     if (Params::profile.first) askForConsent();
     animator = object().GetComponent<engine::Animator>();
     ad = object().GetComponent<InterstitialAdsScript>();
     bannerAd = object().GetComponent<BannerAdScript>();
     retryTime = RetryOffer;
-    hidePanelsAtStart();
+    closeAtStart();
+    if (BuyPopup != nullptr) closePopup();
     Instance = this;
     currentTheme = Params::profile.currentTheme();
     ResetBuyButton();
-    deactivateOtherThemes();
-    showStock();
+    deactivateOtherAreas();
+    showBoosterStock(Params::profile);
     ThemeChanged();
     UpdateMenu();
 }
 
 void Menu::askForConsent() {
-    need(DeadZone, "DeadZone").SetActive(true);
-    need(privacyPolicy, "privacyPolicy").SetActive(true);
+    showDeadZone(true);
     // Either answer moves on; recording the answer is the buttons' own scene binding.
-    const auto handler = [menu = engine::WeakRef<Menu>(this)] {
+    ask([menu = engine::WeakRef<Menu>(this)] {
         if (Menu* self = menu.get()) self->consentGiven();
-    };
-    need(Agree, "Agree").onClick.add(handler);
-    need(Decline, "Decline").onClick.add(handler);
+    });
 }
 
 void Menu::consentGiven() {
-    need(privacyPolicy, "privacyPolicy").SetActive(false);
-    need(FingerColorChoice, "FingerColorChoice").SetActive(true);
+    closeConsent();
+    showFingerChoice(true);
     screens().SetTrigger("Tutorial");
-}
-
-// The overlay panels start closed; a scene without the shop, the options or the pop-up yet has
-// nothing of theirs to close.
-void Menu::hidePanelsAtStart() const {
-    if (Shop != nullptr) Shop->object().SetActive(false);
-    if (Options != nullptr) Options->object().SetActive(false);
-    if (BuyPopup != nullptr) BuyPopup->SetActive(false);
-    need(_Credits, "_Credits").SetActive(false);
-}
-
-void Menu::deactivateOtherThemes() const {
-    const Generation* shown = Themes.at(static_cast<std::size_t>(currentTheme));
-    for (Generation* area : Themes)
-        if (area != nullptr && area != shown) area->object().SetActive(false);
 }
 
 void Menu::OnGameStart() {
@@ -138,7 +122,7 @@ void Menu::ReturnToMenu() {
         need(ad, "interstitial bridge").ShowInterstitialAd();
     MotorGame& game = runController();
     game.UpdateStats();
-    need(RetryProgress, "RetryProgress").fillAmount = 1.0f;
+    fillRetryGauge();
     screens().SetTrigger("Return");
     currentArea().StartCoroutine("Reset");
     Params::profile.MoneyCollected = CoinPayout::addCoins(Params::profile.MoneyCollected, MoneyToAdd);
@@ -148,7 +132,7 @@ void Menu::ReturnToMenu() {
     Params::SaveProfile();
     game.pointerTimeout = false;
     isInGame = false;
-    need(FingerTutorial.at(static_cast<std::size_t>(currentTheme)), "finger hint").SetActive(true);
+    shownFingerHint().SetActive(true);
     StartCoroutine("ShowBanner");
     reportGamesPlayed();
 }
@@ -166,17 +150,15 @@ engine::Routine Menu::ShowBanner() {
 }
 
 void Menu::UpdateMenu() {
-    Profile& profile = Params::profile;
-    need(Money, "Money").text = formatCoins(profile.Money);
+    const Profile& profile = Params::profile;
+    showBalance(profile);
     Params::SaveProfile();
-    need(ExtractCount, "ExtractCount").text = formatStock(profile.ExtractionBoost);
-    need(ShieldCount, "ShieldCount").text = formatStock(profile.Shield);
-    need(SlowerCount, "SlowerCount").text = formatStock(profile.WeaponSlower);
-    need(BestScore, "BestScore").text = HasTheme() ? bestScoreCaption() : std::string();
+    showStock(profile);
+    showBestScore(HasTheme() ? bestScoreCaption() : std::string());
 }
 
 void Menu::SetDeadZone(bool isOn) {
-    need(DeadZone, "DeadZone").SetActive(isOn);
+    showDeadZone(isOn);
 }
 
 std::string Menu::GetLeaderboardId() const {

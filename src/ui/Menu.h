@@ -8,37 +8,44 @@
 #include "base/Duration.h"
 #include "platform/scene/Argument.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Fault.h"
 #include "platform/scene/Routine.h"
+#include "ui/AdLinks.h"
+#include "ui/ConsentScreen.h"
+#include "ui/FingerChoiceScreen.h"
+#include "ui/GameHud.h"
+#include "ui/GameOverScreen.h"
+#include "ui/MainScreen.h"
+#include "ui/OverlayPanels.h"
+#include "ui/PurchasePopup.h"
+#include "ui/WorldCarousel.h"
 
 namespace engine {
 class Animator;
-class Button;
-class DirectionalLight;
-class Image;
 class Input;
-class Label;
-class PostProcessVolume;
-class SceneObject;
-class Text;
-class Toggle;
 }  // namespace engine
 
 namespace holdfast {
 
-struct BannerAdScript;
 struct Generation;
-struct InterstitialAdsScript;
 struct MotorGame;
-struct Options;
-struct Shop;
 
 // The one user-interface controller: the screens around a run, the in-game display, the main
 // screen's counters, the overlay panels and the coins a run earns. Reached through Instance.
+// Each screen is a part of its own holding its widgets; the menu runs the flow between them and
+// offers the operations the scene's buttons and the run controller call.
 // Screens change only through triggers on the menu's own state machine ("Play", "GameOver",
 // "Retry", "Return", and on the first launch "Tutorial" and "Next"); the code never shows or hides
 // NotGameUI, GameUI or GameOverUI itself.
-struct Menu : engine::ComponentOf<Menu> {
+struct Menu : engine::ComponentOf<Menu>,
+              AdLinks,
+              MainScreen,
+              WorldCarousel,
+              OverlayPanels,
+              PurchasePopup,
+              GameOverScreen,
+              GameHud,
+              ConsentScreen,
+              FingerChoiceScreen {
     static constexpr const char* TypeName = "Menu";
     // The retry offer's gauge steps: one every RetryStepSeconds of game time, each RetryStep long.
     static constexpr float RetryStepSeconds = 0.05f;
@@ -46,76 +53,12 @@ struct Menu : engine::ComponentOf<Menu> {
     static constexpr Duration RetryOffer = Duration::fromSeconds(5);
     static constexpr int NewRecordText = 31;  // the game-over caption of a beaten best score
 
-    static Menu* Instance;                    // the single instance, set when the scene starts
-    std::string reward;                       // what a pending rewarded ad grants: "", "FreeCoins", "Revive"
-    InterstitialAdsScript* ad = nullptr;      // interstitial bridge on the same object
-    BannerAdScript* bannerAd = nullptr;       // banner bridge on the same object
-    std::int32_t gameCount = 0;               // runs started since the scene started
-    engine::Animator* animator = nullptr;     // the menu's own screen state machine
-    bool shouldAdShow = false;                // an interstitial was missed: show one next return
-    bool isInGame = false;                    // a run or its game-over screen is on display
-    engine::SceneObject* DeadZone = nullptr;  // overlay while a panel covers the playfield
-    engine::SceneObject* NotGameUI = nullptr;
-    engine::Image* LoadingBar = nullptr;  // its parent object is the loading panel
-    bool isLoading = false;
-    engine::Button* BtnNextTheme = nullptr;
-    engine::Button* BtnPreviousTheme = nullptr;
-    engine::Label* ThemeName = nullptr;
-    engine::Label* Instruction = nullptr;
-    engine::Label* BestScore = nullptr;
-    engine::Image* Lock = nullptr;
-    engine::Label* Money = nullptr;
-    engine::Label* AddMoney = nullptr;  // floating coin change, "Fade" on its own animator
-    holdfast::Shop* Shop = nullptr;
-    engine::Label* ExtractCount = nullptr;
-    engine::Label* ShieldCount = nullptr;
-    engine::Label* SlowerCount = nullptr;
-    holdfast::Options* Options = nullptr;
-    engine::SceneObject* _Credits = nullptr;
-    engine::Toggle* togglePrivacyPolicy = nullptr;
-    engine::SceneObject* BuyPopup = nullptr;
-    engine::Text* BuyPopupText = nullptr;
-    engine::Button* BtnBuyConfirm = nullptr;
-    engine::Label* PriceText = nullptr;
-    engine::Label* WatchAdText = nullptr;
-    engine::Image* PriceIcon = nullptr;
-    engine::SceneObject* ThemesTransform = nullptr;         // parent of the carousel's previews
-    std::vector<Generation*> Themes;                        // one area per world, by ThemeEnum
-    std::int32_t currentTheme = 0;                          // world shown in the carousel
-    engine::DirectionalLight* DirectionnalLight = nullptr;  // recoloured and turned per world
-    engine::PostProcessVolume* POSTFX = nullptr;            // takes the world's post-processing profile
-    engine::SceneObject* GameOverUI = nullptr;
-    engine::Label* GameOverScore = nullptr;
-    engine::Label* GameOverResources = nullptr;
-    engine::Label* GameOverMoney = nullptr;
-    engine::Button* GameOverReturn = nullptr;
-    engine::Button* GameOverRetry = nullptr;
-    engine::Image* RetryProgress = nullptr;  // draining gauge of the retry offer
-    Duration retryTime;                      // length of the retry offer
-    Duration retryTimeCurrent;               // elapsed part of the retry offer
-    engine::Label* GameOverBest = nullptr;
-    engine::Label* GameOverNewRecord = nullptr;
-    engine::SceneObject* GameUI = nullptr;
-    engine::Image* Clock = nullptr;  // clock gauge of the in-game display
-    engine::Label* EventName = nullptr;
-    engine::Label* EventTimer = nullptr;
-    engine::Label* Score = nullptr;
-    engine::Label* _Resources = nullptr;
-    std::uint32_t MoneyToAdd = 0;  // coins of the last run, credited on return
-    engine::Button* btnExtract = nullptr;
-    engine::Label* txtExtract = nullptr;
-    engine::Label* timeExtract = nullptr;
-    engine::Button* btnShield = nullptr;  // not interactable while a shield is held
-    engine::Label* txtShield = nullptr;
-    engine::Button* btnWpnSlow = nullptr;
-    engine::Label* txtWpnSlow = nullptr;
-    engine::Label* timeWpnSlow = nullptr;
-    engine::SceneObject* privacyPolicy = nullptr;
-    engine::Button* Agree = nullptr;
-    engine::Button* Decline = nullptr;
-    std::vector<engine::SceneObject*> FingerTutorial;  // finger-hint anchor per world, by ThemeEnum
-    engine::SceneObject* FingerColorChoice = nullptr;
-    std::int32_t tutostate = 0;  // tutorial step counter
+    static Menu* Instance;                 // the single instance, set when the scene starts
+    std::int32_t gameCount = 0;            // runs started since the scene started
+    engine::Animator* animator = nullptr;  // the menu's own screen state machine
+    bool isInGame = false;                 // a run or its game-over screen is on display
+    std::uint32_t MoneyToAdd = 0;          // coins of the last run, credited on return
+    std::int32_t tutostate = 0;            // tutorial step counter
 
     // Registers the "menu" snapshot section and reads the web pages' addresses.
     void OnCreate() override;
@@ -207,26 +150,15 @@ struct Menu : engine::ComponentOf<Menu> {
     const engine::OperationTable& operations() const override;
 
 private:
-    // A reference the scene must supply; a missing one is a programming fault.
-    template <class Widget>
-    static Widget& need(Widget* widget, const char* field) {
-        if (widget == nullptr) throw engine::Fault(std::string("menu has no ") + field);
-        return *widget;
-    }
     static MotorGame& runController();
 
-    void showStock() const;
     void askForConsent();
     void consentGiven();
-    void hidePanelsAtStart() const;
-    void deactivateOtherThemes() const;
     void reportGamesPlayed() const;
     // The pop-up's confirm action for a world the player cannot afford.
     void openShopForTheme();
-    void showWorldLabels(bool owned) const;
     // The translated caption and the best score of the world on show.
     std::string bestScoreCaption() const;
-    void applyWorldLook(const Generation& area) const;
     void rebuildFingerHint() const;
     void placeFinger() const;
     void reportWorldUnlocked() const;

@@ -1,17 +1,12 @@
 // The in-game display and the counting of coins: what the run controller pushes during a run, the
 // game-over count of resources into coins, and the counting of coins into the balance.
 #include "audio/Sound.h"
-#include "base/NumberFormat.h"
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
-#include "platform/anim/Animator.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "playfield/Generation.h"
 #include "ui/CoinPayout.h"
 #include "ui/Menu.h"
+#include "ui/ScreenPart.h"
 #include "vocabulary/GameEvent.h"
 
 namespace holdfast {
@@ -36,48 +31,31 @@ std::string eventCaption(const std::string& name) {
 
 }  // namespace
 
-void Menu::showStock() const {
-    need(txtExtract, "txtExtract").text = formatStock(Params::profile.ExtractionBoost);
-    need(txtShield, "txtShield").text = formatStock(Params::profile.Shield);
-    need(txtWpnSlow, "txtWpnSlow").text = formatStock(Params::profile.WeaponSlower);
-}
-
 void Menu::UpdateGameUI(int score, int resource, float clockFill, Duration Extract, Duration Weapon,
                         bool shield) {
-    need(timeExtract, "timeExtract").text = formatBoosterTime(Extract);
-    need(timeWpnSlow, "timeWpnSlow").text = formatBoosterTime(Weapon);
-    need(btnShield, "btnShield").interactable = !shield;
-    need(Score, "Score").text = std::to_string(score);
-    need(_Resources, "_Resources").text = formatResources(resource);
-    need(Clock, "Clock").fillAmount = clockFill;
-    showStock();
+    showRun(score, resource, clockFill, Extract, Weapon, shield);
+    showBoosterStock(Params::profile);
 }
 
 void Menu::Event(const std::string& currentEvent, Duration timer) {
-    need(EventName, "EventName").text = eventCaption(currentEvent);
-    need(EventTimer, "EventTimer").text = formatEventTime(timer);
+    showEvent(eventCaption(currentEvent), timer);
 }
 
 engine::Routine Menu::Convert(int resource) {
     float money = 0.0f;
     co_await engine::WaitForSeconds{ConvertDelaySeconds};
-    need(GameOverBest, "GameOverBest").text =
-        std::to_string(Params::profile.BestScore().at(static_cast<std::size_t>(currentTheme)));
+    showBest(Params::profile.BestScore().at(static_cast<std::size_t>(currentTheme)));
     while (const std::optional<CoinPayout::Step> step = CoinPayout::convertStep(resource)) {
         Sound::PlaySound1(std::string("UIOK"));
         resource -= step->chunk;
         money += currentArea().Multiplier * step->coinsPerMultiplier;
-        need(GameOverMoney, "GameOverMoney").text = "+ " + std::to_string(CoinPayout::shownCoins(money));
-        need(GameOverResources, "GameOverResources").text = std::to_string(resource);
+        showCount(CoinPayout::shownCoins(money), resource);
         co_await engine::WaitForSeconds{step->wait};
     }
 }
 
 engine::Routine Menu::AddCoins(std::uint32_t coins) {
-    engine::Label& floating = need(AddMoney, "AddMoney");
-    floating.faceColor = GainColour;
-    floating.text = "+ " + std::to_string(coins);
-    floating.object().RequireComponent<engine::Animator>().SetTrigger("Fade");
+    showCoinChange("+ " + std::to_string(coins), GainColour);
     std::uint32_t step = coins / CoinSteps;
     for (std::int32_t i = 0; i < CoinSteps; ++i) {
         if (step > coins) step = coins;

@@ -9,12 +9,10 @@
 #include "platform/scene/Services.h"
 #include "platform/system/Application.h"
 #include "platform/system/Log.h"
-#include "platform/ui/Toggle.h"
 #include "services/GameServiceIds.h"
 #include "services/PlayGamesScript.h"
 #include "ui/Menu.h"
-#include "ui/Options.h"
-#include "ui/Shop.h"
+#include "ui/ScreenPart.h"
 
 namespace holdfast {
 
@@ -30,7 +28,7 @@ void Menu::OpenShop() {
     SetDeadZone(true);
     click();
     PointerTimeout();
-    need(Shop, "Shop").object().SetActive(true);
+    showShop(true);
     UpdateMenu();
 }
 
@@ -38,23 +36,21 @@ void Menu::CloseShop() {
     SetDeadZone(false);
     click();
     runController().pointerTimeout = false;
-    need(Shop, "Shop").object().SetActive(false);
+    showShop(false);
     UpdateMenu();
 }
 
 void Menu::OpenOptions() {
     SetDeadZone(true);
-    // Set before the panel shows, so the toggle never appears in a stale state.
-    need(togglePrivacyPolicy, "togglePrivacyPolicy").setIsOn(Params::profile.hasAcceptedPrivacyPolicy);
     click();
-    need(Options, "Options").object().SetActive(true);
+    showOptions(true, Params::profile.hasAcceptedPrivacyPolicy);
     PointerTimeout();
 }
 
 void Menu::CloseOptions() {
     SetDeadZone(false);
     click();
-    need(Options, "Options").object().SetActive(false);
+    showOptions(false, Params::profile.hasAcceptedPrivacyPolicy);
     runController().pointerTimeout = false;
 }
 
@@ -68,7 +64,7 @@ void Menu::PointerTimeout() {
 void Menu::Credits() {
     SetDeadZone(true);
     click();
-    need(_Credits, "_Credits").SetActive(true);
+    showCredits(true);
     PlayGamesScript::UnlockAchievement(GameServiceIds::achievement_read_me_please);
     StartCoroutine("ReturnOnClick");
 }
@@ -76,7 +72,7 @@ void Menu::Credits() {
 engine::Routine Menu::ReturnOnClick() {
     // The click that opened the credits arrived on release: the next press closes them.
     while (!input().pointerHeld()) co_await engine::NextFrame{};
-    need(_Credits, "_Credits").SetActive(false);
+    showCredits(false);
     SetDeadZone(false);
 }
 

@@ -1,7 +1,6 @@
 // The theme carousel: stepping through the worlds, showing one, the short loading bar that goes
 // with every change, and unlocking a world through the purchase pop-up.
 #include <cstdint>
-#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -10,26 +9,21 @@
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
-#include "platform/render/DirectionalLight.h"
-#include "platform/render/PostProcessVolume.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Text.h"
 #include "playfield/Generation.h"
 #include "services/GameServiceIds.h"
 #include "services/PlayGamesScript.h"
 #include "ui/Menu.h"
+#include "ui/ScreenPart.h"
 #include "vocabulary/ThemeEnum.h"
 
 namespace holdfast {
 
 namespace {
 
-constexpr glm::vec4 PriceColour{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr glm::vec4 UnaffordableColour{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 SpentColour{1.0f, 0.0f, 0.0f, 1.0f};
 // Text ids: the instruction under an owned and a locked world, the best-score caption, the
 // pop-up's world caption and the first world's name (the others follow in world order).
@@ -38,8 +32,6 @@ constexpr int LockedInstructionText = 1;
 constexpr int BestScoreText = 2;
 constexpr int WorldCaptionText = 49;
 constexpr int FirstWorldNameText = 50;
-// The worlds' previews stand this far apart along x.
-constexpr float PreviewSpacing = 20.0f;
 // The arrows rest this long after a change; the loading bar fills in equal steps this far apart.
 constexpr float ArrowRestSeconds = 0.1f;
 constexpr int LoadingSteps = 20;
@@ -103,10 +95,11 @@ void Menu::ThemeChanged() {
     area.object().SetActive(true);
     const bool owned = HasTheme();
     area.OnThemeSelect(owned);
-    showWorldLabels(owned);
-    need(ThemesTransform, "ThemesTransform")
-        .setPosition(glm::vec3(-PreviewSpacing * static_cast<float>(currentTheme), 0.0f, 0.0f));
-    applyWorldLook(area);
+    showWorld(owned, bestScoreCaption(),
+              Translate::GetText(owned ? OwnedInstructionText : LockedInstructionText),
+              Translate::GetText(FirstWorldNameText + currentTheme));
+    slideToShown();
+    applyLook(area);
     // During the first launch the tutorial places the finger itself.
     if (owned && !Params::profile.first) rebuildFingerHint();
     Params::SaveProfile();
@@ -115,23 +108,6 @@ void Menu::ThemeChanged() {
 std::string Menu::bestScoreCaption() const {
     return Translate::GetText(BestScoreText) + ": " +
            std::to_string(Params::profile.BestScore().at(static_cast<std::size_t>(currentTheme)));
-}
-
-void Menu::showWorldLabels(bool owned) const {
-    engine::Label& best = need(BestScore, "BestScore");
-    best.text = bestScoreCaption();
-    best.object().SetActive(owned);
-    need(Lock, "Lock").object().SetActive(!owned);
-    need(Instruction, "Instruction").text =
-        Translate::GetText(owned ? OwnedInstructionText : LockedInstructionText);
-    need(ThemeName, "ThemeName").text = Translate::GetText(FirstWorldNameText + currentTheme);
-}
-
-void Menu::applyWorldLook(const Generation& area) const {
-    engine::DirectionalLight& light = need(DirectionnalLight, "DirectionnalLight");
-    light.color = glm::vec3(area.lightColor);
-    light.object().setRotation(area.lightRotation);
-    need(POSTFX, "POSTFX").setProfile(area.POSTFX_profile);
 }
 
 void Menu::rebuildFingerHint() const {
@@ -146,18 +122,13 @@ void Menu::rebuildFingerHint() const {
 void Menu::placeFinger() const {
     if (Params::Instance == nullptr) throw engine::Fault("no boot object holds the fingers");
     const engine::SceneObject& finger = need(Params::Instance->getFinger(), "chosen finger");
-    scene().Instantiate(finger,
-                        &need(FingerTutorial.at(static_cast<std::size_t>(currentTheme)), "finger hint"));
+    scene().Instantiate(finger, &shownFingerHint());
 }
 
 engine::Routine Menu::ChangeTheme() {
-    engine::Button& next = need(BtnNextTheme, "BtnNextTheme");
-    engine::Button& previous = need(BtnPreviousTheme, "BtnPreviousTheme");
-    next.interactable = false;
-    previous.interactable = false;
+    setArrowsEnabled(false);
     co_await engine::WaitForSeconds{ArrowRestSeconds};
-    next.interactable = true;
-    previous.interactable = true;
+    setArrowsEnabled(true);
 }
 
 engine::Routine Menu::LoadTheme() {
@@ -197,13 +168,10 @@ void Menu::GetTheme() {
         else
             menu->openShopForTheme();
     });
-    need(BuyPopup, "BuyPopup").SetActive(true);
-    need(BuyPopupText, "BuyPopupText").text +=
-        Translate::GetText(WorldCaptionText) + ": " + Translate::GetText(FirstWorldNameText + currentTheme);
-    need(PriceIcon, "PriceIcon").object().SetActive(true);
-    engine::Label& shown = need(PriceText, "PriceText");
-    shown.text = std::to_string(price);
-    shown.faceColor = affordable ? PriceColour : UnaffordableColour;
+    openPopup();
+    appendMessage(Translate::GetText(WorldCaptionText) + ": " +
+                  Translate::GetText(FirstWorldNameText + currentTheme));
+    showPrice(price, affordable);
 }
 
 void Menu::openShopForTheme() {
@@ -220,10 +188,7 @@ void Menu::BuyTheme() {
         return;
     }
     profile.Money -= static_cast<std::uint32_t>(price);
-    engine::Label& spent = need(AddMoney, "AddMoney");
-    spent.faceColor = SpentColour;
-    spent.text = "- " + std::to_string(price);
-    spent.object().RequireComponent<engine::Animator>().SetTrigger("Fade");
+    showCoinChange("- " + std::to_string(price), SpentColour);
     profile.hasTheme().at(static_cast<std::size_t>(currentTheme)) = true;
     profile.currentTheme(currentTheme);
     Sound::Play1("winultime", 1.0f);

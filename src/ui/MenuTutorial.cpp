@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/Menu.h"
+#include "ui/ScreenPart.h"
 #include "vocabulary/MusicState.h"
 
 namespace holdfast {
@@ -25,7 +26,7 @@ void Menu::Tutorial() {
     Sound::PlayMusic(MusicState::Neutral);
     tutostate = 0;
     placeFinger();
-    need(FingerColorChoice, "FingerColorChoice").SetActive(false);
+    showFingerChoice(false);
     StartCoroutine("RemoveFingerTutorial");
 }
 
