@@ -33,9 +33,11 @@ GlRenderer::GlRenderer(GlApi api, const Settings& settings)
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::warmUp(const Services& services, glm::ivec2 drawable) {
-    // Every target and blending state a frame can use, once.
+    // Every target and blending state a frame can use, once. Without multisampling or full-screen
+    // grading the world is always drawn straight on screen: no off-screen target is made for it.
     world_->prepareMeshes();
-    if (target_.resize(drawable, multisamples_)) {
+    const bool offScreen = multisamples_ >= 2 || fullScreenGrading_;
+    if (offScreen && target_.resize(drawable, multisamples_)) {
         target_.bindForDrawing();
         world_->warmUp();
         target_.resolve();
@@ -44,7 +46,7 @@ void GlRenderer::warmUp(const Services& services, glm::ivec2 drawable) {
     world_->warmUp();
     PostProcessProfile vignetted;
     vignetted.vignette = 0.5f;
-    post_->draw(target_.texture(), vignetted);
+    if (offScreen) post_->draw(target_.texture(), vignetted);
     post_->drawVignette(vignetted);
     ui_->warmUp(services.pictures);
     glFinish();
