@@ -11,6 +11,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/gles/GlRenderer.h"
 #include "platform/gles/PngFile.h"
+#include "platform/gles/ShaderCompilerPages.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/BrowserFrame.h"
 #include "platform/sdl/SdlApplication.h"
@@ -62,6 +63,8 @@ std::optional<std::string> WindowRunner::open() {
     window_ = SdlWindow::open(settings, &error);
     if (!window_) return error;
     Log::line("window: " + window_->describe());
+    // The driver's start ran most of its compiler once: the programs need only a part of it again.
+    ShaderCompilerPages::release();
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen_ = driver && std::string_view(driver) == "offscreen";
     try {
@@ -92,6 +95,8 @@ std::optional<std::string> WindowRunner::open() {
     services_.frames = this;
 
     renderer_->warmUp(services_, drawable_);
+    // Its programs are compiled: of the compiler only what a new blending state needs comes back.
+    ShaderCompilerPages::release();
 #ifdef __EMSCRIPTEN__
     SDL_AddEventWatch(&WindowRunner::watchPageHidden, this);
 #endif
