@@ -27,13 +27,7 @@ protected:
         build();
         begin();
     }
-    bool click(const std::string& name) {
-        const auto point = engine::UiLookup::screenPointOf(*scene, name);
-        if (!point) return false;
-        hold(*point, 1);
-        lift(1);
-        return true;
-    }
+    bool click(const std::string& name) { return finger.click(name); }
     bool shown(const std::string& name) const {
         const engine::SceneObject* found = engine::UiLookup::find(*scene, name);
         return found != nullptr && found->activeInHierarchy();

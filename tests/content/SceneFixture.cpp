@@ -1,7 +1,5 @@
 #include "content/SceneFixture.h"
 
-#include <cmath>
-
 #include "audio/Sound.h"
 #include "base/DateTime.h"
 #include "content/GameScene.h"
@@ -20,43 +18,33 @@ namespace contenttest {
 
 using holdfast::Params;
 
-SceneFixture::SceneFixture()
-    : clock(holdfast::DateTime::fromCivil(2030, 3, 1, 9, 0, 0, holdfast::DateTime::Kind::Local),
-            [this] { return scene ? scene->time() : 0.0; }),
-      resources(HOLDFAST_ASSET_DIR),
-      advertising([this] { return scene ? scene->time() : 0.0; }, &events, &automation.ads) {
-    events.setGameTime([this] { return scene ? scene->time() : 0.0; });
-    audio.setEventLog(&events);
+namespace {
+
+engine::HeadlessHost::Setup deviceWithAds() {
+    engine::HeadlessHost::Setup setup;
+    setup.assets = HOLDFAST_ASSET_DIR;
+    setup.start = holdfast::DateTime::fromCivil(2030, 3, 1, 9, 0, 0, holdfast::DateTime::Kind::Local);
+    setup.store = false;
+    setup.gameServices = false;
+    return setup;
+}
+
+}  // namespace
+
+SceneFixture::SceneFixture() : host(deviceWithAds()) {
     application.setSystemLanguage("en");
-    services.clock = &clock;
-    services.input = &input;
-    services.events = &events;
-    services.application = &application;
-    services.audio = &audio;
-    services.resources = &resources;
-    services.automation = &automation;
-    services.advertising = &advertising;
 }
 
 SceneFixture::~SceneFixture() {
-    scene.reset();
-    resetStatics();
-    engine::Random::setProcessSeed(std::nullopt);
     engine::Log::setSink(previousSink_);
 }
 
-void SceneFixture::resetStatics() {
-    holdfast::GameScene::resetStatics();
-}
-
 void SceneFixture::SetUp() {
-    resetStatics();
     engine::Random::setProcessSeed(2030);
     previousSink_ = engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
 }
 
 void SceneFixture::build() {
-    scene = std::make_unique<engine::Scene>(services);
     holdfast::GameScene::build(*scene);
 }
 
@@ -74,36 +62,6 @@ void SceneFixture::returningPlayerOn(holdfast::ThemeEnum world) {
     profile.hasAcceptedPrivacyPolicy = true;
     for (std::size_t i = 0; i < profile.hasTheme().size(); ++i) profile.hasTheme()[i] = true;
     profile.currentTheme(static_cast<int>(world));
-}
-
-void SceneFixture::hold(glm::vec2 at, int frameCount) {
-    held_ = true;
-    at_ = at;
-    wait(frameCount * static_cast<double>(FrameSeconds));
-}
-
-void SceneFixture::lift(int frameCount) {
-    held_ = false;
-    wait(frameCount * static_cast<double>(FrameSeconds));
-}
-
-void SceneFixture::wait(double seconds) {
-    const auto frameCount = static_cast<int>(std::lround(seconds / FrameSeconds));
-    for (int i = 0; i < frameCount; ++i) {
-        input.sample(held_, at_, held_, at_);
-        scene->frame(FrameSeconds);
-        audio.update(FrameSeconds);
-        advertising.update();
-    }
-}
-
-void SceneFixture::follow(const std::string& name, double seconds) {
-    held_ = true;
-    const auto frameCount = static_cast<int>(std::lround(seconds / FrameSeconds));
-    for (int i = 0; i < frameCount; ++i) {
-        if (const auto point = target(name)) at_ = *point;
-        wait(FrameSeconds);
-    }
 }
 
 std::optional<glm::vec2> SceneFixture::target(const std::string& name) const {

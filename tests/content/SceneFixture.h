@@ -9,18 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/Automation.h"
-#include "platform/headless/NullAudioBackend.h"
-#include "platform/input/Input.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/services/AdsSetting.h"
-#include "platform/services/LocalAdvertisingClient.h"
-#include "platform/system/Application.h"
-#include "platform/system/Clock.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
-#include "platform/system/Resources.h"
+#include "support/FreshStatics.h"
+#include "support/TouchDriver.h"
 #include "vocabulary/ThemeEnum.h"
 
 namespace engine {
@@ -56,12 +48,12 @@ protected:
     // A returning player who owns every world and has seen the tutorial, on that world.
     static void returningPlayerOn(holdfast::ThemeEnum world);
 
-    // Frames of 1/60 s with the finger held at a point, lifted, or as it is.
-    void hold(glm::vec2 at, int frameCount = 1);
-    void lift(int frameCount = 1);
-    void wait(double seconds);
-    // The finger held on a named automation target each frame while it has a point, for that long.
-    void follow(const std::string& target, double seconds);
+    // Frames of 1/60 s with the finger held at a point, lifted, or as it is; the finger on a moving
+    // target (see TouchDriver).
+    void hold(glm::vec2 at, int frameCount = 1) { finger.hold(at, frameCount); }
+    void lift(int frameCount = 1) { finger.lift(frameCount); }
+    void wait(double seconds) { finger.wait(seconds); }
+    void follow(const std::string& target, double seconds) { finger.follow(target, seconds); }
 
     // Where an automation target is on screen now.
     std::optional<glm::vec2> target(const std::string& name) const;
@@ -76,24 +68,27 @@ protected:
     holdfast::Block& currentBlock() const;
     std::vector<std::string> sounds() const;
 
-    engine::EventLog events;
-    engine::Input input;
-    engine::Clock clock;
-    engine::Application application{&events};
-    engine::NullAudioBackend audio;
-    engine::Resources resources;
-    engine::Automation automation;
-    engine::LocalAdvertisingClient advertising;
-    engine::Services services;
-    std::unique_ptr<engine::Scene> scene;
+private:
+    gametest::FreshStatics statics_;  // first: the statics are reset once the scene is gone
+
+protected:
+    // The local advertising client; no store or game services (a test brings its own).
+    engine::HeadlessHost host;
+    engine::EventLog& events = host.events();
+    engine::Input& input = host.input();
+    engine::Clock& clock = host.clock();
+    engine::Application& application = host.application();
+    engine::NullAudioBackend& audio = host.audio();
+    engine::Resources& resources = host.resources();
+    engine::Automation& automation = host.automation();
+    engine::LocalAdvertisingClient& advertising = *host.advertising();
+    engine::Services& services = host.services();
+    engine::Scene* const scene = &host.scene();
+    gametest::TouchDriver finger{host, FrameSeconds};
     std::vector<std::string> logLines;
 
 private:
-    static void resetStatics();
-
     engine::Log::Sink previousSink_;
-    bool held_ = false;
-    glm::vec2 at_{0.0f};
 };
 
 }  // namespace contenttest

@@ -47,13 +47,7 @@ protected:
         begin();
     }
     // A press and a release on the named button, as a finger does; false when it is not on screen.
-    bool click(const std::string& name) {
-        const auto point = engine::UiLookup::screenPointOf(*scene, name);
-        if (!point) return false;
-        hold(*point, 1);
-        lift(1);
-        return true;
-    }
+    bool click(const std::string& name) { return finger.click(name); }
     // Browses with the arrow and waits until the world has loaded.
     void browse(const std::string& arrow) {
         ASSERT_TRUE(click(arrow)) << arrow;

@@ -1,7 +1,5 @@
 #include "support/GameFixture.h"
 
-#include <cmath>
-
 #include "audio/GameClips.h"
 #include "audio/Sound.h"
 #include "base/DateTime.h"
@@ -62,33 +60,24 @@ const std::shared_ptr<const engine::AnimatorController>& blockAnimation() {
     return controller;
 }
 
+engine::HeadlessHost::Setup quietDevice() {
+    engine::HeadlessHost::Setup setup;
+    setup.assets = "in-memory-clips";
+    setup.start = holdfast::DateTime::fromCivil(2025, 6, 1, 12, 0, 0, holdfast::DateTime::Kind::Local);
+    setup.advertising = false;
+    setup.store = false;
+    setup.gameServices = false;
+    return setup;
+}
+
 }  // namespace
 
-GameFixture::GameFixture()
-    : clock(holdfast::DateTime::fromCivil(2025, 6, 1, 12, 0, 0, holdfast::DateTime::Kind::Local),
-            [this] { return scene ? scene->time() : 0.0; }) {
-    services.input = &input;
-    services.events = &events;
-    services.clock = &clock;
-    services.application = &application;
-    services.audio = &audio;
-    services.resources = &resources;
-    audio.setEventLog(&events);
+GameFixture::GameFixture() : host(quietDevice()) {
     audiotest::addSilentGameClips(resources);
-    services.automation = &automation;
-    scene = std::make_unique<engine::Scene>(services);
-    events.setGameTime([this] { return scene->time(); });
 }
 
 GameFixture::~GameFixture() {
     engine::Log::setSink(previousSink_);
-    scene.reset();
-    resetStatics();
-    engine::Random::setProcessSeed(std::nullopt);
-}
-
-void GameFixture::resetStatics() {
-    holdfast::GameScene::resetStatics();
 }
 
 void GameFixture::fillTextStandIns() {
@@ -97,7 +86,6 @@ void GameFixture::fillTextStandIns() {
 }
 
 void GameFixture::SetUp() {
-    resetStatics();
     engine::Random::setProcessSeed(2025);
     holdfast::Params::useServices(&services);
     fillTextStandIns();
@@ -258,34 +246,6 @@ glm::vec2 GameFixture::screenPointOf(glm::vec3 world) const {
 
 glm::vec2 GameFixture::screenPointOf(const Block& block) const {
     return screenPointOf(block.object().position());
-}
-
-void GameFixture::hold(glm::vec2 at, int frameCount) {
-    pointerHeld_ = true;
-    pointerAt_ = at;
-    wait(frameCount * static_cast<double>(FrameSeconds));
-}
-
-void GameFixture::holdWithoutSteps(glm::vec2 at, int frameCount) {
-    pointerHeld_ = true;
-    pointerAt_ = at;
-    for (int i = 0; i < frameCount; ++i) {
-        input.sample(true, at, true, at);
-        scene->frame(0.0f);
-    }
-}
-
-void GameFixture::lift(int frameCount) {
-    pointerHeld_ = false;
-    wait(frameCount * static_cast<double>(FrameSeconds));
-}
-
-void GameFixture::wait(double seconds) {
-    const auto frameCount = static_cast<int>(std::lround(seconds / FrameSeconds));
-    for (int i = 0; i < frameCount; ++i) {
-        input.sample(pointerHeld_, pointerAt_, pointerHeld_, pointerAt_);
-        scene->frame(FrameSeconds);
-    }
 }
 
 std::vector<std::string> GameFixture::sounds() const {

@@ -13,16 +13,10 @@
 #include <vector>
 
 #include "base/Duration.h"
-#include "platform/automation/Automation.h"
-#include "platform/headless/NullAudioBackend.h"
-#include "platform/input/Input.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/system/Application.h"
-#include "platform/system/Clock.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
-#include "platform/system/Resources.h"
+#include "support/FreshStatics.h"
+#include "support/TouchDriver.h"
 #include "vocabulary/ThemeEnum.h"
 
 namespace engine {
@@ -81,28 +75,33 @@ protected:
     glm::vec2 screenPointOf(const holdfast::Block& block) const;
     static glm::vec2 emptyPoint() { return {20.0f, 20.0f}; }
 
-    // Frames of 1/60 s with the finger held at a point, or lifted.
-    void hold(glm::vec2 at, int frameCount = 1);
-    void lift(int frameCount = 1);
-    // Frames that take no game time, with the finger held at a point: no fixed step runs between them.
-    void holdWithoutSteps(glm::vec2 at, int frameCount);
-    // Frames with the finger as it is, for about that many seconds of game time.
-    void wait(double seconds);
+    // Frames of 1/60 s with the finger held at a point, lifted, or as it is (see TouchDriver).
+    void hold(glm::vec2 at, int frameCount = 1) { finger.hold(at, frameCount); }
+    void lift(int frameCount = 1) { finger.lift(frameCount); }
+    void holdWithoutSteps(glm::vec2 at, int frameCount) { finger.holdWithoutSteps(at, frameCount); }
+    void wait(double seconds) { finger.wait(seconds); }
 
     // Names of the effects played, in order; the other outside effects of a type.
     std::vector<std::string> sounds() const;
     std::vector<std::string> musicStates() const;
     std::vector<nlohmann::json> eventsOf(const std::string& type) const { return events.entriesOfType(type); }
 
-    engine::Input input;
-    engine::EventLog events;
-    engine::Clock clock;
-    engine::Application application{&events};
-    engine::NullAudioBackend audio;
-    engine::Resources resources{"in-memory-clips"};  // silent stand-ins for every clip the game plays
-    engine::Automation automation;
-    engine::Services services;
-    std::unique_ptr<engine::Scene> scene;
+private:
+    FreshStatics statics_;  // first: the statics are reset once the scene is gone
+
+protected:
+    // No advertising, store or game services: the menu tests bring the clients they need.
+    engine::HeadlessHost host;
+    engine::Input& input = host.input();
+    engine::EventLog& events = host.events();
+    engine::Clock& clock = host.clock();
+    engine::Application& application = host.application();
+    engine::NullAudioBackend& audio = host.audio();
+    engine::Resources& resources = host.resources();  // silent stand-ins for every clip the game plays
+    engine::Automation& automation = host.automation();
+    engine::Services& services = host.services();
+    engine::Scene* const scene = &host.scene();
+    TouchDriver finger{host, FrameSeconds};
 
     holdfast::BackgroundGenerator* chain = nullptr;  // the run controller's background chain
     engine::SceneObject* backupBackgrounds = nullptr;
@@ -121,14 +120,11 @@ private:
     void buildRunController();
     void buildMenu();
     void buildPopups();
-    void resetStatics();
     // "text N" for each id the main screen's caption and the run's event line read, so that a label
     // shows which text it took.
     static void fillTextStandIns();
 
     engine::Log::Sink previousSink_;
-    bool pointerHeld_ = false;
-    glm::vec2 pointerAt_{0.0f};
 };
 
 }  // namespace gametest

@@ -38,12 +38,7 @@ protected:
         return engine::UiLookup::find(*scene, name)->RequireComponent<engine::Label>().text;
     }
     // A press and release on a button of the screens.
-    void click(const std::string& name) {
-        const auto point = engine::UiLookup::screenPointOf(*scene, name);
-        ASSERT_TRUE(point.has_value()) << name << " cannot be pressed";
-        hold(*point);
-        lift();
-    }
+    void click(const std::string& name) { ASSERT_TRUE(finger.click(name)) << name << " cannot be pressed"; }
     // Frames until the run has ended, at most that long.
     void waitForGameOver(double seconds) {
         for (double waited = 0.0; waited < seconds && !game().stopped; waited += FrameSeconds)

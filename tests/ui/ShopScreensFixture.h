@@ -44,7 +44,6 @@ protected:
         holdfast::OptionsScreenBuilder::build(*scene, canvas, *menu, *boot, gameServices);
         holdfast::AdvertisingBuilder::build(*scene, *menu);
     }
-    void TearDown() override { holdfast::Translate::resetStatics(); }
 
     static std::string readSource(const std::string& path) {
         std::ifstream in(std::filesystem::path(HOLDFAST_SOURCE_DIR) / path, std::ios::binary);
