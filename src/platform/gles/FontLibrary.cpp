@@ -1,5 +1,6 @@
 #include "platform/gles/FontLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -9,8 +10,6 @@
 namespace engine {
 
 namespace {
-constexpr const char* FontFile = "DejaVuSans.ttf";
-
 std::optional<std::vector<unsigned char>> readSmallFile(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
@@ -22,16 +21,55 @@ std::optional<std::vector<unsigned char>> readSmallFile(const std::filesystem::p
     if (file.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
     return bytes;
 }
+
+// Whether the bytes open as a font: a file of the right name may still be damaged.
+bool opens(const std::vector<unsigned char>& bytes) {
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = memory ? TTF_OpenFontRW(memory, 1, 16) : nullptr;
+    if (!font) return false;
+    TTF_CloseFont(font);
+    return true;
+}
+
+// The code point starting at `at` of UTF-8 text, stepping past it; none for a broken sequence.
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) return lead;
+    const int following = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (following < 0) return std::nullopt;
+    char32_t point = lead & (0x3F >> following);
+    for (int i = 0; i < following; ++i) {
+        if (at >= text.size()) return std::nullopt;
+        const auto next = static_cast<unsigned char>(text[at]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        point = (point << 6) | (next & 0x3F);
+        ++at;
+    }
+    return point;
+}
+
+std::size_t indexOf(TextFace face) {
+    return face == TextFace::Display ? 1 : 0;
+}
 }  // namespace
 
+const char* FontLibrary::fileOf(TextFace face) {
+    return face == TextFace::Display ? "Dosis-ExtraBold.otf" : "DejaVuSans.ttf";
+}
+
 std::vector<std::filesystem::path> FontLibrary::standardLocations(
-    const std::vector<std::filesystem::path>& firstFolders) {
+    TextFace face, const std::vector<std::filesystem::path>& firstFolders) {
     std::vector<std::filesystem::path> candidates;
-    for (const auto& folder : firstFolders) candidates.push_back(folder / FontFile);
-    for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
-                               "/usr/share/fonts/dejavu", "/usr/share/fonts/dejavu-sans-fonts",
-                               "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
-        candidates.push_back(std::filesystem::path(folder) / FontFile);
+    for (const auto& folder : firstFolders) candidates.push_back(folder / fileOf(face));
+    const std::vector<const char*> body{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
+                                        "/usr/share/fonts/dejavu", "/usr/share/fonts/dejavu-sans-fonts",
+                                        "/usr/share/fonts/truetype"};
+    const std::vector<const char*> display{"/usr/share/fonts/opentype/dosis", "/usr/share/fonts/OTF",
+                                           "/usr/share/fonts/dosis", "/usr/share/fonts/opentype"};
+    for (const char* folder : face == TextFace::Display ? display : body)
+        candidates.push_back(std::filesystem::path(folder) / fileOf(face));
+    for (const char* folder : {"/usr/local/share/fonts", "/usr/share/fonts"})
+        candidates.push_back(std::filesystem::path(folder) / fileOf(face));
     return candidates;
 }
 
@@ -39,14 +77,12 @@ std::unique_ptr<FontLibrary> FontLibrary::open(const std::vector<std::filesystem
                                                std::string* error) {
     for (const auto& path : candidates) {
         auto bytes = readSmallFile(path);
-        if (!bytes) continue;
-        auto library = std::make_unique<FontLibrary>(path, std::move(*bytes));
-        if (library->font(16)) return library;
+        if (bytes && opens(*bytes)) return std::make_unique<FontLibrary>(path, std::move(*bytes));
     }
     if (error) {
         // Appended piece by piece: GCC 12 misreads a chain of string temporaries as an overflow.
         std::string message = "no readable ";
-        message += FontFile;
+        message += fileOf(TextFace::Body);
         message += " in ";
         message += std::to_string(candidates.size());
         message += " places (install fonts-dejavu-core)";
@@ -55,27 +91,66 @@ std::unique_ptr<FontLibrary> FontLibrary::open(const std::vector<std::filesystem
     return nullptr;
 }
 
-FontLibrary::FontLibrary(std::filesystem::path path, std::vector<unsigned char> bytes)
-    : path_(std::move(path)), bytes_(std::move(bytes)) {}
+FontLibrary::FontLibrary(std::filesystem::path path, std::vector<unsigned char> bytes) {
+    files_[0] = {std::move(path), std::move(bytes)};
+}
 
 FontLibrary::~FontLibrary() {
     for (const Open& open : open_) TTF_CloseFont(open.font);
 }
 
-TTF_Font* FontLibrary::font(int pixelSize) {
+bool FontLibrary::openDisplay(const std::vector<std::filesystem::path>& candidates) {
+    for (const auto& path : candidates) {
+        auto bytes = readSmallFile(path);
+        if (!bytes || !opens(*bytes)) continue;
+        std::erase_if(open_, [](const Open& open) {
+            if (open.face != TextFace::Display) return false;
+            TTF_CloseFont(open.font);
+            return true;
+        });
+        files_[1] = {path, std::move(*bytes)};
+        return true;
+    }
+    return false;
+}
+
+const FontLibrary::File& FontLibrary::fileFor(TextFace face) const {
+    const File& file = files_[indexOf(face)];
+    return file.bytes.empty() ? files_[0] : file;
+}
+
+const std::filesystem::path& FontLibrary::path(TextFace face) const {
+    return fileFor(face).path;
+}
+
+bool FontLibrary::provides(TextFace face, std::string_view text) {
+    TTF_Font* opened = font(face, 16);
+    if (!opened) return false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto point = nextCodePoint(text, at);
+        if (!point || (*point >= 0x20 && !TTF_GlyphIsProvided32(opened, static_cast<Uint32>(*point))))
+            return false;
+    }
+    return true;
+}
+
+TTF_Font* FontLibrary::font(TextFace face, int pixelSize, int outline) {
+    outline = std::clamp(outline, 0, MaxOutline);
     for (auto it = open_.begin(); it != open_.end(); ++it) {
-        if (it->pixelSize != pixelSize) continue;
+        if (it->face != face || it->pixelSize != pixelSize || it->outline != outline) continue;
         if (it != open_.begin()) open_.splice(open_.begin(), open_, it);
         return open_.front().font;
     }
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    const File& file = fileFor(face);
+    SDL_RWops* memory = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
     TTF_Font* font = memory ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
     if (!font) {
-        Log::line("text: cannot open " + path_.string() + " at " + std::to_string(pixelSize) +
+        Log::line("text: cannot open " + file.path.string() + " at " + std::to_string(pixelSize) +
                   " px: " + TTF_GetError());
         return nullptr;
     }
-    open_.push_front({pixelSize, font});
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    open_.push_front({face, pixelSize, outline, font});
     if (open_.size() > MaxOpenSizes) {
         TTF_CloseFont(open_.back().font);
         open_.pop_back();
@@ -83,24 +158,24 @@ TTF_Font* FontLibrary::font(int pixelSize) {
     return font;
 }
 
-float FontLibrary::width(std::string_view text, int pixelSize) {
+float FontLibrary::width(std::string_view text, TextFace face, int pixelSize) {
     if (text.empty()) return 0.0f;
-    TTF_Font* face = font(pixelSize);
-    if (!face) return 0.0f;
+    TTF_Font* opened = font(face, pixelSize);
+    if (!opened) return 0.0f;
     scratch_.assign(text);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(face, scratch_.c_str(), &w, &h) != 0) return 0.0f;
+    if (TTF_SizeUTF8(opened, scratch_.c_str(), &w, &h) != 0) return 0.0f;
     return static_cast<float>(w);
 }
 
-float FontLibrary::ascent(int pixelSize) {
-    TTF_Font* face = font(pixelSize);
-    return face ? static_cast<float>(TTF_FontAscent(face)) : 0.0f;
+float FontLibrary::ascent(TextFace face, int pixelSize) {
+    TTF_Font* opened = font(face, pixelSize);
+    return opened ? static_cast<float>(TTF_FontAscent(opened)) : 0.0f;
 }
 
-float FontLibrary::lineHeight(int pixelSize) {
-    TTF_Font* face = font(pixelSize);
-    return face ? static_cast<float>(TTF_FontHeight(face)) : 0.0f;
+float FontLibrary::lineHeight(TextFace face, int pixelSize) {
+    TTF_Font* opened = font(face, pixelSize);
+    return opened ? static_cast<float>(TTF_FontHeight(opened)) : 0.0f;
 }
 
 }  // namespace engine

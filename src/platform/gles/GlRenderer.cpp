@@ -23,8 +23,12 @@ struct WorldScan {
 GlRenderer::GlRenderer(GlApi api, const Settings& settings)
     : api_(api), multisamples_(settings.multisamples), fullScreenGrading_(settings.fullScreenGrading) {
     std::string error;
-    fonts_ = FontLibrary::open(FontLibrary::standardLocations(settings.fontFolders), &error);
-    if (!fonts_) Log::line("text: " + error + "; labels are not drawn");
+    fonts_ = FontLibrary::open(FontLibrary::standardLocations(TextFace::Body, settings.fontFolders), &error);
+    if (!fonts_)
+        Log::line("text: " + error + "; labels are not drawn");
+    else if (!fonts_->openDisplay(FontLibrary::standardLocations(TextFace::Display, settings.fontFolders)))
+        Log::line(std::string("text: no readable ") + FontLibrary::fileOf(TextFace::Display) +
+                  " (install fonts-dosis); large text is set in the body face");
     world_ = std::make_unique<GlWorldPass>(api);
     post_ = std::make_unique<GlPostPass>(api);
     ui_ = std::make_unique<GlUiPass>(api, fonts_.get());

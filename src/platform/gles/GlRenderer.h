@@ -30,7 +30,7 @@ public:
     struct Settings {
         int multisamples = 0;                            // of the world target; 0 or 1 none
         bool fullScreenGrading = true;                   // grade through the off-screen copy
-        std::vector<std::filesystem::path> fontFolders;  // searched for the font before the system's
+        std::vector<std::filesystem::path> fontFolders;  // searched for the fonts before the system's
     };
     // What a frame draws; both by default. Without the world the screen is only cleared (no grading,
     // no vignette); a way to see what each part of a frame costs.

@@ -17,17 +17,28 @@ namespace {
 // or named colours), so a run in it is untagged and follows the label's face colour when drawn.
 constexpr glm::vec4 FaceMarker{0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f, 1.0f};
 
-// Light text sits over the bright, busy world, so it gets a soft drop shadow; dark text is on light
-// faces already and stays crisp.
+float luminanceOf(const glm::vec4& color) {
+    return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+}
+
+// Light text sits over the bright, busy world, so it gets a soft drop shadow, or an outline when
+// large; dark text is on light faces already and stays crisp.
 bool castsShadow(const glm::vec4& color) {
-    const float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
-    return luminance >= GlTextPainter::ShadowFromLuminance && color.a > 0.0f;
+    return luminanceOf(color) >= GlTextPainter::ShadowFromLuminance && color.a > 0.0f;
+}
+
+bool takesOutline(const glm::vec4& color) {
+    return luminanceOf(color) >= GlTextPainter::OutlineFromLuminance && color.a > 0.0f;
 }
 
 bool isFaceMarker(const glm::vec4& color) {
     return color.r == FaceMarker.r && color.g == FaceMarker.g && color.b == FaceMarker.b;
 }
 }  // namespace
+
+int GlTextPainter::outlineFor(int fontPixels) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontPixels) * OutlineShare)));
+}
 
 GlTextPainter::GlTextPainter(FontLibrary& fonts) : fonts_(fonts), glyphs_(fonts) {}
 
@@ -96,12 +107,24 @@ void GlTextPainter::rebuild(Cached& cached) {
     std::vector<TextLayout::Run> runs;
     runs.reserve(parsed.size());
     for (const RichText::Run& run : parsed)
-        runs.push_back(
-            {run.text, run.style.size * cached.unitScale, run.style.color, isFaceMarker(run.style.color)});
+        runs.push_back({run.text, run.style.size * cached.unitScale, run.style.color,
+                        isFaceMarker(run.style.color), faceFor(run.text, run.style.size),
+                        run.style.size >= LargeFromSize});
     cached.layout = TextLayout::build(runs, cached.box, cached.alignment, fonts_);
     cached.textures.clear();
-    for (const TextLayout::Piece& piece : cached.layout.pieces)
-        cached.textures.push_back(glyphs_.find(piece.text, piece.fontPixels));
+    cached.outlines.clear();
+    for (const TextLayout::Piece& piece : cached.layout.pieces) {
+        cached.textures.push_back(glyphs_.find(piece.text, piece.face, piece.fontPixels));
+        cached.outlines.push_back(piece.outlined ? glyphs_.find(piece.text, piece.face, piece.fontPixels,
+                                                                outlineFor(piece.fontPixels))
+                                                 : nullptr);
+    }
+}
+
+TextFace GlTextPainter::faceFor(std::string_view text, float size) {
+    // A sign the display face lacks (an arrow, a cross) keeps its whole run in the body face.
+    if (size < LargeFromSize || !fonts_.provides(TextFace::Display, text)) return TextFace::Body;
+    return TextFace::Display;
 }
 
 void GlTextPainter::emit(const Cached& cached, const Rect& rect, const glm::vec4& faceColor,
@@ -120,7 +143,18 @@ void GlTextPainter::emit(const Cached& cached, const Rect& rect, const glm::vec4
         quad.corner1 = {corner.x + size.x, corner.y};
         quad.color =
             piece.faceColored ? faceColor : glm::vec4(glm::vec3(piece.color), piece.color.a * faceColor.a);
-        if (castsShadow(quad.color)) {
+        const auto& outline = cached.outlines[i];
+        if (outline && takesOutline(quad.color)) {
+            // The stroke is rasterised round the same glyphs, its width larger on every side.
+            const float width = static_cast<float>(outlineFor(piece.fontPixels)) * piece.scale;
+            const glm::vec2 strokeSize = glm::vec2(outline->size()) * piece.scale;
+            const glm::vec2 strokeCorner(corner.x - width, corner.y + width);
+            GlUiBatch::Quad stroke = quad;
+            stroke.corner0 = {strokeCorner.x, strokeCorner.y - strokeSize.y};
+            stroke.corner1 = {strokeCorner.x + strokeSize.x, strokeCorner.y};
+            stroke.color = glm::vec4(glm::vec3(OutlineColor), OutlineColor.a * quad.color.a);
+            batch.add(outline->id(), stroke);
+        } else if (!outline && castsShadow(quad.color)) {
             // The same glyphs, dark, a little below and to the right: one more quad in the same run.
             const float offset =
                 std::max(1.0f, std::round(static_cast<float>(piece.fontPixels) * piece.scale * ShadowOffset));

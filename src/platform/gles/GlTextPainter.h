@@ -19,16 +19,27 @@ class FontLibrary;
 class Label;
 class Text;
 
-// Draws Labels and Texts into the UI batch, light text with a drop shadow. Each widget keeps its
-// laid-out lines and their textures until its text, size or box changes, so steady text costs no
-// layout and no allocation per frame; widgets not drawn for a while are forgotten.
+// Draws Labels and Texts into the UI batch. Large text is outlined: a dark stroke under its fill, set
+// in the display face wherever that face has every character of the run. Smaller text is set in the
+// body face, light text with a drop shadow. Each widget keeps its laid-out lines and their textures
+// until its text, size or box changes, so steady text costs no layout, no rendering and no allocation
+// per frame; widgets not drawn for a while are forgotten.
 class GlTextPainter {
 public:
     static constexpr std::int64_t ForgetAfterFrames = 300;
-    // Text at least this light casts a shadow of this opacity, offset by this share of its size.
+    // Runs of at least this size (canvas units) are large.
+    static constexpr float LargeFromSize = 48.0f;
+    // Large text at least this light is outlined this dark, the stroke this share of its size wide.
+    static constexpr float OutlineFromLuminance = 0.3f;
+    static constexpr glm::vec4 OutlineColor{0.03f, 0.05f, 0.1f, 1.0f};
+    static constexpr float OutlineShare = 0.07f;
+    // Small text at least this light casts a shadow of this opacity, offset by this share of its size.
     static constexpr float ShadowFromLuminance = 0.6f;
     static constexpr float ShadowAlpha = 0.45f;
     static constexpr float ShadowOffset = 0.06f;
+
+    // The outline's width, in font pixels, of large text rasterised at that size.
+    static int outlineFor(int fontPixels);
 
     explicit GlTextPainter(FontLibrary& fonts);
 
@@ -53,6 +64,7 @@ private:
         TextAlignment alignment = TextAlignment::Center;
         TextLayout::Result layout;
         std::vector<std::shared_ptr<const GlTexture>> textures;  // one per piece (null: nothing to draw)
+        std::vector<std::shared_ptr<const GlTexture>> outlines;  // one per piece (null: no outline)
         std::int64_t lastFrame = 0;
         bool matches(const std::string& text, bool isRich, float size, float scale, glm::vec2 area,
                      TextAlignment align) const {
@@ -63,6 +75,8 @@ private:
     Cached& layoutFor(const void* widget, const std::string& text, bool rich, float fontSize, float unitScale,
                       glm::vec2 box, TextAlignment alignment);
     void rebuild(Cached& cached);
+    // The face a run of that text and size (canvas units) is set in.
+    TextFace faceFor(std::string_view text, float size);
     void emit(const Cached& cached, const Rect& rect, const glm::vec4& faceColor, GlUiBatch& batch) const;
 
     FontLibrary& fonts_;

@@ -13,16 +13,20 @@ namespace engine {
 GlyphCache::GlyphCache(FontLibrary& fonts, std::size_t maxEntries, std::size_t maxBytes)
     : fonts_(fonts), maxEntries_(maxEntries), maxBytes_(maxBytes) {}
 
-std::shared_ptr<const GlTexture> GlyphCache::find(std::string_view text, int fontPixels) {
+std::shared_ptr<const GlTexture> GlyphCache::find(std::string_view text, TextFace face, int fontPixels,
+                                                  int outline) {
     if (text.empty() || fontPixels <= 0) return nullptr;
-    key_.assign(std::to_string(fontPixels));
+    key_.assign(face == TextFace::Display ? "d" : "b");
+    key_ += std::to_string(fontPixels);
+    key_ += '/';
+    key_ += std::to_string(outline);
     key_ += '|';
     key_ += text;
     if (const auto it = index_.find(key_); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
         return it->second->texture;
     }
-    auto texture = render(text, fontPixels);
+    auto texture = render(text, face, fontPixels, outline);
     if (!texture) return nullptr;
     entries_.push_front({key_, texture});
     index_.emplace(key_, entries_.begin());
@@ -31,8 +35,9 @@ std::shared_ptr<const GlTexture> GlyphCache::find(std::string_view text, int fon
     return texture;
 }
 
-std::shared_ptr<const GlTexture> GlyphCache::render(std::string_view text, int fontPixels) {
-    TTF_Font* font = fonts_.font(fontPixels);
+std::shared_ptr<const GlTexture> GlyphCache::render(std::string_view text, TextFace face, int fontPixels,
+                                                    int outline) {
+    TTF_Font* font = fonts_.font(face, fontPixels, outline);
     if (!font) return nullptr;
     const std::string zeroTerminated(text);
     SDL_Surface* rendered =

@@ -8,14 +8,15 @@
 #include <unordered_map>
 
 #include "platform/gles/GlTexture.h"
+#include "platform/gles/TextMetrics.h"
 
 namespace engine {
 
 class FontLibrary;
 
-// Textures of rendered text runs (white on transparent, tinted when drawn), one per run text and font
-// size. The least recently used are dropped beyond a count or a size in bytes; a texture in use
-// elsewhere lives on until its last holder lets go.
+// Textures of rendered text runs (white on transparent, tinted when drawn), one per run text, face,
+// font size and outline width. The least recently used are dropped beyond a count or a size in bytes; a
+// texture in use elsewhere lives on until its last holder lets go.
 class GlyphCache {
 public:
     static constexpr std::size_t DefaultMaxEntries = 512;
@@ -24,8 +25,10 @@ public:
     explicit GlyphCache(FontLibrary& fonts, std::size_t maxEntries = DefaultMaxEntries,
                         std::size_t maxBytes = DefaultMaxBytes);
 
-    // The texture of the text at that font size; null for empty text or when it cannot be rendered.
-    std::shared_ptr<const GlTexture> find(std::string_view text, int fontPixels);
+    // The texture of the text in that face and size; with an outline width, of the stroke round its
+    // glyphs (outline pixels wider on every side). Null for empty text or when it cannot be rendered.
+    std::shared_ptr<const GlTexture> find(std::string_view text, TextFace face, int fontPixels,
+                                          int outline = 0);
 
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
@@ -37,7 +40,8 @@ private:
         std::string key;
         std::shared_ptr<const GlTexture> texture;
     };
-    std::shared_ptr<const GlTexture> render(std::string_view text, int fontPixels);
+    std::shared_ptr<const GlTexture> render(std::string_view text, TextFace face, int fontPixels,
+                                            int outline);
     void trim();
 
     FontLibrary& fonts_;

@@ -25,13 +25,13 @@ public:
     void add(const TextLayout::Run& run, std::size_t runIndex) {
         const int fontPixels = TextLayout::fontPixelsFor(run.pixelSize);
         const float scale = run.pixelSize / static_cast<float>(fontPixels);
-        if (lines_.empty()) startLine(fontPixels, scale);
+        if (lines_.empty()) startLine(run.face, fontPixels, scale);
         const std::string_view text = run.text;
         std::size_t at = 0;
         while (at < text.size()) {
             if (text[at] == '\n') {
                 finishLine();
-                startLine(fontPixels, scale);
+                startLine(run.face, fontPixels, scale);
                 ++at;
                 continue;
             }
@@ -53,11 +53,11 @@ public:
 private:
     void placeToken(const TextLayout::Run& run, std::size_t runIndex, std::string_view word,
                     std::string_view token, int fontPixels, float scale) {
-        const float wordWidth = metrics_.width(word, fontPixels) * scale;
+        const float wordWidth = metrics_.width(word, run.face, fontPixels) * scale;
         Line* line = &lines_.back();
         if (!word.empty() && maxWidth_ > 0.0f && line->width > 0.0f && line->width + wordWidth > maxWidth_) {
             finishLine();
-            startLine(fontPixels, scale);
+            startLine(run.face, fontPixels, scale);
             line = &lines_.back();
         }
         if (line->pieces.empty() || line->runOfPiece.back() != runIndex) {
@@ -66,16 +66,18 @@ private:
             piece.scale = scale;
             piece.color = run.color;
             piece.faceColored = run.faceColored;
+            piece.face = run.face;
+            piece.outlined = run.outlined;
             line->pieces.push_back(std::move(piece));
             line->runOfPiece.push_back(runIndex);
         }
         line->pieces.back().text += token;
-        line->width += metrics_.width(token, fontPixels) * scale;
+        line->width += metrics_.width(token, run.face, fontPixels) * scale;
     }
 
-    void startLine(int fontPixels, float scale) {
+    void startLine(TextFace face, int fontPixels, float scale) {
         Line line;
-        line.emptyHeight = metrics_.lineHeight(fontPixels) * scale;
+        line.emptyHeight = metrics_.lineHeight(face, fontPixels) * scale;
         lines_.push_back(std::move(line));
     }
 
@@ -88,9 +90,10 @@ private:
         }
         line.width = 0.0f;
         for (TextLayout::Piece& piece : line.pieces) {
-            piece.width =
-                piece.text.empty() ? 0.0f : metrics_.width(piece.text, piece.fontPixels) * piece.scale;
-            piece.height = metrics_.lineHeight(piece.fontPixels) * piece.scale;
+            piece.width = piece.text.empty()
+                              ? 0.0f
+                              : metrics_.width(piece.text, piece.face, piece.fontPixels) * piece.scale;
+            piece.height = metrics_.lineHeight(piece.face, piece.fontPixels) * piece.scale;
             line.width += piece.width;
         }
     }
@@ -162,11 +165,11 @@ TextLayout::Result TextLayout::build(std::span<const Run> runs, glm::vec2 box, T
         Line& line = lines[i];
         float baseline = 0.0f;
         for (const Piece& piece : line.pieces)
-            baseline = std::max(baseline, metrics.ascent(piece.fontPixels) * piece.scale);
+            baseline = std::max(baseline, metrics.ascent(piece.face, piece.fontPixels) * piece.scale);
         float x = (box.x - line.width) * across;
         for (Piece& piece : line.pieces) {
             if (piece.text.empty()) continue;
-            piece.position = {x, top + baseline - metrics.ascent(piece.fontPixels) * piece.scale};
+            piece.position = {x, top + baseline - metrics.ascent(piece.face, piece.fontPixels) * piece.scale};
             x += piece.width;
             result.pieces.push_back(std::move(piece));
         }

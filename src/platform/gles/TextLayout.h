@@ -26,6 +26,8 @@ public:
         float pixelSize = 0.0f;  // on screen
         glm::vec4 color{1.0f};
         bool faceColored = false;  // takes the widget's colour when drawn (not a tagged colour)
+        TextFace face = TextFace::Body;
+        bool outlined = false;  // drawn over a stroke round its glyphs
     };
     // A stretch of one run on one line, placed from the box's top-left corner (x right, y down).
     struct Piece {
@@ -34,6 +36,8 @@ public:
         float scale = 1.0f;  // on-screen size over fontPixels
         glm::vec4 color{1.0f};
         bool faceColored = false;
+        TextFace face = TextFace::Body;
+        bool outlined = false;
         glm::vec2 position{0.0f};
         float width = 0.0f;
         float height = 0.0f;

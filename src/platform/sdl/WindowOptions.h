@@ -36,7 +36,7 @@ struct WindowOptions {
     std::optional<std::filesystem::path> dataFolder;
     // The device language (SDL's preferred locales) unless given.
     std::optional<std::string> systemLanguage;
-    // Searched for the font before the system's font folders.
+    // Searched for the fonts before the system's font folders.
     std::vector<std::filesystem::path> fontFolders;
 
     std::optional<std::filesystem::path> screenshot;  // PNG of the last frame, written at the end

@@ -286,45 +286,117 @@ TEST_P(GlUiPassTest, LabelsDrawTheirRunsInTheirColoursAndSizes) {
     EXPECT_EQ(runner().renderer().ui().text()->glyphs().renders(), rendered);
 }
 
-TEST_P(GlUiPassTest, LightTextCastsAShadowUnderItsFace) {
+// The ink of a white label drawn over grey: its face (pure white) and its dark rim (shadow or outline).
+struct Ink {
+    glm::ivec2 faceTopLeft{1 << 20, -1};  // leftmost column, topmost row of the face (y up)
+    glm::ivec2 darkTopLeft{1 << 20, -1};
+    double faceShare = 0.0;
+    double darkShare = 0.0;
+};
+
+Ink inkOf(const PixelBuffer& frame, const Rect& rect) {
+    Ink ink;
+    int pixels = 0, face = 0, dark = 0;
+    for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y)
+        for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x, ++pixels) {
+            const glm::u8vec4 p = frame.at(x, y);
+            glm::ivec2* corner = p.r == 255 ? &ink.faceTopLeft : p.r < 110 ? &ink.darkTopLeft : nullptr;
+            if (!corner) continue;
+            ++(p.r == 255 ? face : dark);
+            corner->x = std::min(corner->x, x);
+            corner->y = std::max(corner->y, y);
+        }
+    ink.faceShare = static_cast<double>(face) / pixels;
+    ink.darkShare = static_cast<double>(dark) / pixels;
+    return ink;
+}
+
+TEST_P(GlUiPassTest, LargeLightTextIsOutlinedAndSmallLightTextCastsAShadow) {
     ASSERT_TRUE(runner().renderer().hasText()) << "the DejaVu Sans font is missing";
+    struct Case {
+        float fontSize;
+        bool outlined;  // a dark rim on every side; a shadow only falls below and to the right
+    };
+    const std::vector<Case> cases{{90.0f, true}, {GlTextPainter::LargeFromSize, true}, {44.0f, false}};
     SceneObject& layer = canvas();
     image(layer, {540, 960}, {1080, 1920}, {0.5f, 0.5f, 0.5f, 1.0f});
-    SceneObject& object = scene().CreateObject("Label", &layer);
-    auto& layout = object.AddComponent<RectTransform>();
-    layout.place(glm::vec2(0.0f), {540, 960}, {900, 200});
-    layout.pivot = glm::vec2(0.5f);
-    auto& label = object.AddComponent<Label>();
-    label.text = "Holdfast";
-    label.fontSize = 90.0f;
+    std::vector<Label*> labels;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SceneObject& object = scene().CreateObject("Label", &layer);
+        auto& layout = object.AddComponent<RectTransform>();
+        layout.place(glm::vec2(0.0f), {540.0f, 1500.0f - 400.0f * static_cast<float>(i)}, {900, 200});
+        layout.pivot = glm::vec2(0.5f);
+        auto& label = object.AddComponent<Label>();
+        label.text = "Holdfast";
+        label.fontSize = cases[i].fontSize;
+        labels.push_back(&label);
+    }
     const PixelBuffer frame = draw();
     save(frame);
-    const Rect rect = rectOf(label);
-    // Over grey, white letters alone only ever lighten it: darker pixels are the shadow, and the
-    // whitest ones show the face drawn over it.
-    EXPECT_GT(shareOf(frame, rect, [](glm::u8vec4 p) { return p.r < 110; }), 0.002) << "no shadow";
-    EXPECT_GT(shareOf(frame, rect, [](glm::u8vec4 p) { return p.r == 255; }), 0.01)
-        << "the shadow covers the face";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Ink ink = inkOf(frame, rectOf(*labels[i]));
+        SCOPED_TRACE(cases[i].fontSize);
+        // Over grey, white letters alone only ever lighten it: darker pixels are the rim, and the
+        // whitest ones show the face drawn over it.
+        EXPECT_GT(ink.darkShare, 0.002) << "no rim";
+        EXPECT_GT(ink.faceShare, 0.002) << "the rim covers the face";
+        EXPECT_EQ(ink.darkTopLeft.x < ink.faceTopLeft.x, cases[i].outlined) << "rim left of the face";
+        EXPECT_EQ(ink.darkTopLeft.y > ink.faceTopLeft.y, cases[i].outlined) << "rim above the face";
+    }
+}
+
+TEST_P(GlUiPassTest, LargeTextIsSetInTheDisplayFace) {
+    ASSERT_TRUE(runner().renderer().hasText()) << "the DejaVu Sans font is missing";
+    SceneObject& layer = board();
+    auto make = [&](float y, float size) -> Label& {
+        SceneObject& object = scene().CreateObject("Label", &layer);
+        auto& layout = object.AddComponent<RectTransform>();
+        layout.place(glm::vec2(0.0f), {540.0f, y}, {1000, 200});
+        layout.pivot = glm::vec2(0.5f);
+        auto& label = object.AddComponent<Label>();
+        label.text = "Holdfast wins";
+        label.fontSize = size;
+        return label;
+    };
+    const float large = GlTextPainter::LargeFromSize;
+    Label& below = make(1400.0f, large - 2.0f);
+    Label& from = make(1000.0f, large);
+    const PixelBuffer frame = draw();
+    save(frame);
+    const auto inkWidth = [&](const Label& label) {
+        const Rect rect = rectOf(label);
+        int first = -1, last = -1;
+        for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x)
+            if (inked(frame, Rect{{static_cast<float>(x), rect.min.y}, {x + 1.0f, rect.max.y}}) > 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return last - first;
+    };
+    // The display face is condensed: a slightly larger size in it runs clearly narrower.
+    EXPECT_LT(inkWidth(from), inkWidth(below) * 0.95) << "the display face (fonts-dosis) is not in use";
 }
 
 TEST_P(GlUiPassTest, TextCachesStayBounded) {
-    const auto fonts = FontLibrary::open(FontLibrary::standardLocations());
+    const auto fonts = FontLibrary::open(FontLibrary::standardLocations(TextFace::Body));
     ASSERT_NE(fonts, nullptr);
     GlyphCache glyphs(*fonts, 3, GlyphCache::DefaultMaxBytes);
-    for (const char* text : {"one", "two", "three", "four"}) ASSERT_NE(glyphs.find(text, 20), nullptr);
+    for (const char* text : {"one", "two", "three", "four"})
+        ASSERT_NE(glyphs.find(text, TextFace::Body, 20), nullptr);
     EXPECT_EQ(glyphs.size(), 3u);
     EXPECT_EQ(glyphs.renders(), 4u);
-    glyphs.find("four", 20);
+    glyphs.find("four", TextFace::Body, 20);
     EXPECT_EQ(glyphs.renders(), 4u) << "a cached run is not rendered again";
-    glyphs.find("one", 20);
+    glyphs.find("one", TextFace::Body, 20);
     EXPECT_EQ(glyphs.renders(), 5u) << "the oldest run was dropped";
-    glyphs.find("one", 21);
+    glyphs.find("one", TextFace::Body, 21);
     EXPECT_EQ(glyphs.renders(), 6u) << "another size is another texture";
-    EXPECT_EQ(glyphs.find("", 20), nullptr);
+    EXPECT_EQ(glyphs.find("", TextFace::Body, 20), nullptr);
 
-    const std::size_t oneRun = glyphs.find("sizeable", 40)->bytes();
+    const std::size_t oneRun = glyphs.find("sizeable", TextFace::Body, 40)->bytes();
     GlyphCache small(*fonts, 100, oneRun * 2);
-    for (const char* text : {"sizeable", "sizeable!", "sizeable?", "sizeable."}) small.find(text, 40);
+    for (const char* text : {"sizeable", "sizeable!", "sizeable?", "sizeable."})
+        small.find(text, TextFace::Body, 40);
     EXPECT_LE(small.bytes(), oneRun * 2 + oneRun / 2);
 
     // A label that is no longer drawn is forgotten after a while.
@@ -339,6 +411,35 @@ TEST_P(GlUiPassTest, TextCachesStayBounded) {
     for (int i = 0; i < GlTextPainter::ForgetAfterFrames + 60; ++i)
         runner().renderer().render(scene(), runner().drawableSize());
     EXPECT_LT(painter.cachedLayouts(), withLabel);
+}
+
+TEST(FontLibraryTest, TellsWhichFaceHasEveryCharacter) {
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        const auto fonts = FontLibrary::open(FontLibrary::standardLocations(TextFace::Body));
+        ASSERT_NE(fonts, nullptr) << "the DejaVu Sans font is missing";
+        ASSERT_TRUE(fonts->openDisplay(FontLibrary::standardLocations(TextFace::Display)))
+            << "the display face is missing (fonts-dosis)";
+        struct Case {
+            std::string text;
+            bool display;
+            bool body;
+        };
+        const std::vector<Case> cases{
+            {"Holdfast 1234", true, true},
+            {"Meilleur score : 10 \u00d7 3 \u00e9\u00e8\u00e0\u00f9\u2019\u2026", true, true},
+            {"\u25B6", false, true},
+            {"a \u2715 b", false, true},
+            {"", true, true},
+            {"broken \xC3", false, false},
+            {"stray \x80 byte", false, false},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(fonts->provides(TextFace::Display, c.text), c.display) << c.text;
+            EXPECT_EQ(fonts->provides(TextFace::Body, c.text), c.body) << c.text;
+        }
+    }
+    TTF_Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Gl, GlUiPassTest, testing::Values(GlApi::Es30, GlApi::Core33),

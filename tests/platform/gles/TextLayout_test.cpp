@@ -11,11 +11,11 @@ using namespace engine;
 // Every character is half the pixel size wide; the baseline sits at 0.8 of a line.
 class FixedMetrics : public TextMetrics {
 public:
-    float width(std::string_view text, int pixelSize) override {
+    float width(std::string_view text, TextFace, int pixelSize) override {
         return static_cast<float>(text.size()) * pixelSize * 0.5f;
     }
-    float ascent(int pixelSize) override { return pixelSize * 0.8f; }
-    float lineHeight(int pixelSize) override { return static_cast<float>(pixelSize); }
+    float ascent(TextFace, int pixelSize) override { return pixelSize * 0.8f; }
+    float lineHeight(TextFace, int pixelSize) override { return static_cast<float>(pixelSize); }
 };
 
 TextLayout::Result layOut(const std::vector<TextLayout::Run>& runs, glm::vec2 box, TextAlignment alignment) {
