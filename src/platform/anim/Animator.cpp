@@ -131,6 +131,7 @@ void Animator::enter(std::size_t state) {
     entering_ = true;
     ++entries_;
     bindingReported_ = false;
+    binding_.clip = nullptr;
 }
 
 void Animator::changeState(std::size_t state, std::string_view reason) {
@@ -191,11 +192,27 @@ std::string Animator::reasonFor(const AnimatorController::Transition& transition
     return reason.empty() ? "no condition" : reason;
 }
 
+SceneObject* Animator::targetOf(const AnimationClip& clip, std::size_t curve) {
+    // Asked before every curve: a value written by an earlier one may have moved objects about.
+    const std::uint64_t stamp = scene().hierarchyStamp();
+    if (binding_.clip != &clip || binding_.stamp != stamp) {
+        const auto& curves = clip.curves();
+        binding_.targets.resize(curves.size());
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            binding_.targets[i] = object().Find(curves[i].path());
+        binding_.clip = &clip;
+        binding_.stamp = stamp;
+    }
+    return binding_.targets[curve];
+}
+
 void Animator::applyCurves(const AnimationClip& clip) {
     const float time = clip.clipTime(elapsed_);
     std::vector<RotationWrite> rotations;
-    for (const AnimationCurve& curve : clip.curves()) {
-        SceneObject* target = object().Find(curve.path());
+    const auto& curves = clip.curves();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const AnimationCurve& curve = curves[i];
+        SceneObject* target = targetOf(clip, i);
         if (!target) {
             reportBinding(clip, curve, "no such object");
             continue;

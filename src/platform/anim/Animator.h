@@ -67,6 +67,8 @@ private:
     bool holds(const AnimatorController::Transition& transition) const;
     std::string reasonFor(const AnimatorController::Transition& transition) const;
     void applyCurves(const AnimationClip& clip);
+    // The object each curve of the clip keys, found by path; kept while the scene's hierarchy stays.
+    SceneObject* targetOf(const AnimationClip& clip, std::size_t curve);
     void fireEvents(const AnimationClip& clip, double from, double to, bool fromEntry);
     bool fireEvent(const AnimationClip::Event& event, std::uint64_t entry);
     void reportBinding(const AnimationClip& clip, const AnimationCurve& curve, std::string_view problem);
@@ -79,6 +81,17 @@ private:
     std::uint64_t entries_ =
         0;  // changes with every state entry, so an event that changes state ends the round
     bool bindingReported_ = false;  // a missing curve target is reported once per state entry
+    // Curve targets of the current state's clip (null where none), found at a hierarchy stamp. A
+    // copy starts unbound: the targets are the original's objects, not the copy's.
+    struct Binding {
+        const AnimationClip* clip = nullptr;
+        std::uint64_t stamp = 0;
+        std::vector<SceneObject*> targets;
+        Binding() = default;
+        Binding(const Binding&) {}
+        Binding& operator=(const Binding&) = delete;
+    };
+    Binding binding_;
 };
 
 }  // namespace engine

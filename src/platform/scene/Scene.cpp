@@ -20,6 +20,7 @@ SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTem
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
+        noteHierarchyChange();
         object.refreshActivation();
     }
     return object;
@@ -225,7 +226,8 @@ void Scene::sweepDestroyed() {
         if (object->parent_ && !object->parent_->destroyed_)
             std::erase(object->parent_->children_, object.get());
     }
-    std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
+    if (std::erase_if(objects_, [](const auto& object) { return object->destroyed_; }) > 0)
+        noteHierarchyChange();
 }
 
 // An object created or moved under a parent after that parent was destroyed would outlive it with

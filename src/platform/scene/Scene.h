@@ -42,6 +42,9 @@ public:
     // The first live, non-template object of that name, or null.
     SceneObject* Find(std::string_view name) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Changes whenever an object joins or leaves a parent, is renamed or removed: what was found
+    // by a path of names while it stays the same is still what the same path finds.
+    std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
     // Components that pointer rays can hit, in creation order (templates' included; callers filter).
     const std::vector<Component*>& raycastTargets() const { return raycastTargets_; }
     // Components that mark a modal panel, in creation order (templates' included; callers filter).
@@ -88,6 +91,7 @@ private:
     void reportFault(const Component* component, std::string_view operation,
                      const std::exception& fault) const;
     std::uint64_t nextPlacementStamp() { return ++placementStamps_; }
+    void noteHierarchyChange() { ++hierarchyStamp_; }
     // Something might start now: an object became active in the hierarchy or a component arrived.
     void noteStartChance() { ++startChances_; }
 
@@ -110,6 +114,7 @@ private:
     float accumulator_ = 0.0f;
     std::int64_t frameCount_ = 0;
     std::uint64_t placementStamps_ = 0;
+    std::uint64_t hierarchyStamp_ = 0;
     std::uint64_t startChances_ = 0;
     std::uint64_t startChancesSeen_ = 0;
     bool onlyInactiveUnstarted_ = false;  // after the last look, every waiting object was inactive

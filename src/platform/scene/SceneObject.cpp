@@ -29,6 +29,11 @@ SceneObject::SceneObject(Scene& scene, std::string objectName, bool isTemplate)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::rename(std::string newName) {
+    name = std::move(newName);
+    scene_->noteHierarchyChange();
+}
+
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     const bool wasActive = activeInHierarchy();
@@ -79,6 +84,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    scene_->noteHierarchyChange();
     refreshActivation();
     if (keepWorldPlacement) {
         setPosition(worldPosition);

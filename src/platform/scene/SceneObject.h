@@ -24,8 +24,11 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
 
+    // Paths of names are resolved once and kept (animation curves): rename an object with rename(),
+    // which tells the scene, rather than by writing the name.
     std::string name;
     std::string tag;
+    void rename(std::string newName);
 
     Scene& scene() const { return *scene_; }
     // Templates are the prefabs that content builds to be copied; they get no hooks and are never hit.

@@ -335,6 +335,75 @@ TEST_F(AnimatorTest, CurvesKeyTransformsActiveFlagsAndComponentValuesBelowTheObj
     EXPECT_TRUE(logLines.empty());
 }
 
+// A change of the hierarchy that makes the path "Panel" name another object, or none.
+struct RebindCase {
+    const char* change;
+    bool removesOld;
+    std::function<SceneObject*(Scene& scene, SceneObject& root, SceneObject& panel)> apply;  // the new target
+};
+
+class AnimatorRebindTest : public AnimatorTest, public ::testing::WithParamInterface<RebindCase> {};
+
+TEST_P(AnimatorRebindTest, CurvesKeyWhatTheirPathNamesNow) {
+    SceneObject& panel = scene.CreateObject("Panel", &root);
+    auto clip = clipOf("Slide", 1.0f);
+    clip->addCurve(curveOf("Panel", "position.x", {{0.0f, 0.0f}, {1.0f, 4.0f}}));
+    play(clip);
+    scene.frame(0.25f);
+    ASSERT_FLOAT_EQ(panel.localPosition.x, 1.0f);
+    SceneObject* now = GetParam().apply(scene, root, panel);
+    scene.frame(0.25f);
+    if (now) {
+        EXPECT_FLOAT_EQ(now->localPosition.x, 2.0f) << GetParam().change;
+    }
+    if (now != &panel && !GetParam().removesOld) {
+        EXPECT_FLOAT_EQ(panel.localPosition.x, 1.0f) << GetParam().change << ": the old target is left alone";
+    }
+    EXPECT_EQ(logged("no such object"), now == nullptr) << GetParam().change;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AnimatorRebindTest,
+    ::testing::Values(
+        RebindCase{"nothing", false, [](Scene&, SceneObject&, SceneObject& panel) { return &panel; }},
+        RebindCase{"replaced by a new object of the name", true,
+                   [](Scene& scene, SceneObject& root, SceneObject& panel) {
+                       scene.Destroy(panel);
+                       scene.frame(0.0f);  // removed at the frame's end
+                       return &scene.CreateObject("Panel", &root);
+                   }},
+        RebindCase{"moved away and another moved in", false,
+                   [](Scene& scene, SceneObject& root, SceneObject& panel) {
+                       SceneObject& other = scene.CreateObject("Panel");
+                       panel.SetParent(nullptr);
+                       other.SetParent(&root);
+                       return &other;
+                   }},
+        RebindCase{"renamed, and another renamed to it", false,
+                   [](Scene& scene, SceneObject& root, SceneObject& panel) {
+                       SceneObject& other = scene.CreateObject("Spare", &root);
+                       panel.rename("Away");
+                       other.rename("Panel");
+                       return &other;
+                   }},
+        RebindCase{"moved away", false, [](Scene&, SceneObject&, SceneObject& panel) -> SceneObject* {
+                       panel.SetParent(nullptr);
+                       return nullptr;
+                   }}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(AnimatorTest, ACopiedAnimatorKeysTheCopy) {
+    auto clip = clipOf("Slide", 1.0f);
+    clip->addCurve(curveOf("", "position.x", {{0.0f, 0.0f}, {1.0f, 4.0f}}));
+    Animator& original = play(clip);
+    scene.frame(0.25f);
+    SceneObject& copy = scene.Instantiate(root);
+    original.speed = 0.0f;
+    scene.frame(0.25f);
+    EXPECT_FLOAT_EQ(copy.localPosition.x, 2.0f);
+    EXPECT_FLOAT_EQ(root.localPosition.x, 1.0f);
+}
+
 TEST_F(AnimatorTest, MissingCurveTargetIsReportedOncePerEntryAndTheRestStillPlays) {
     auto clip = clipOf("Broken", 1.0f, true);
     clip->addCurve(curveOf("Gone", "position.x", {{0.0f, 5.0f}}));
