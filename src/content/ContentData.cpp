@@ -249,12 +249,22 @@ MomentLooks readMoments(const ContentXml& xml, const pugi::xml_node& node) {
     return looks;
 }
 
+BoosterLooks readBoosters(const ContentXml& xml, const pugi::xml_node& node) {
+    xml.allowOnly(node, {"boostedResources", "slowedBlade", "glowPulse"});
+    BoosterLooks looks;
+    looks.boostedResources = xml.color(node, "boostedResources");
+    looks.slowedBlade = xml.color(node, "slowedBlade");
+    looks.glowPulse = xml.number(node, "glowPulse", 0.0f, 0.5f);
+    return looks;
+}
+
 PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     const ContentXml xml = open(resources, "playfield", "playfield");
     const pugi::xml_node root = xml.root();
     xml.allowOnly(root, {});
     xml.children(root,
-                 {"camera", "sun", "parking", "fingerHint", "background", "hazard", "moments", "blockShadow"},
+                 {"camera", "sun", "parking", "fingerHint", "background", "hazard", "moments", "boosters",
+                  "blockShadow"},
                  16);
     PlayfieldLayout layout;
     layout.camera = readCamera(xml, xml.child(root, "camera"));
@@ -264,6 +274,7 @@ PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     layout.background = readChain(xml, xml.child(root, "background"));
     layout.hazard = readHazardShape(xml, xml.child(root, "hazard"));
     layout.moments = readMoments(xml, xml.child(root, "moments"));
+    layout.boosters = readBoosters(xml, xml.child(root, "boosters"));
     const pugi::xml_node shadow = xml.child(root, "blockShadow");
     xml.allowOnly(shadow, {"color", "reach"});
     layout.blockShadow = xml.color(shadow, "color");

@@ -12,6 +12,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessProfile.h"
+#include "playfield/BoosterShow.h"
 #include "playfield/RunMoments.h"
 #include "vocabulary/ThemeEnum.h"
 
@@ -118,6 +119,7 @@ struct PlayfieldLayout {
     ChainPlacement background;
     HazardShape hazard;
     MomentLooks moments;
+    BoosterLooks boosters;
     // The soft shadow under every block: its colour and how far it reaches past the block's sides.
     glm::vec4 blockShadow{0.0f};
     float blockShadowReach = 1.0f;

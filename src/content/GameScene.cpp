@@ -61,6 +61,8 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     run.buildPopups(game, hud.canvas());
     hud.bindBoosters(game);
     run.buildMoments(camera, hud.canvas(), menu.Clock);
+    const HudBuilder::BoosterParts& boosters = hud.boosterParts();
+    run.buildBoosterShow(game, boosters.boostTimerIcon, boosters.slowTimerIcon, boosters.boostGlow);
     // The overlay panels draw over everything else on the canvas; the advertising views have their own.
     ShopScreenBuilder::build(scene, hud.canvas(), menu);
     OptionsScreenBuilder::build(scene, hud.canvas(), menu, boot,

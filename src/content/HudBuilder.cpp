@@ -60,6 +60,11 @@ void HudBuilder::buildGameUI(Menu& menu, engine::SceneObject& screens) {
     engine::SceneObject& game = panel("GameUI", screens);
     game.SetActive(false);  // shown by the screens' "Play" and "Retry"
     menu.GameUI = &game;
+    // First, so that it lies under everything the display shows.
+    engine::Image& glow = icon("BoostGlow", game);
+    glow.object().RequireComponent<engine::RectTransform>().pivot = glm::vec2(0.5f);
+    glow.object().SetActive(false);
+    boosterParts_.boostGlow = &glow;
     caption("ScoreCaption", game, ScoreCaptionText);
     menu.Score = &label("Score", game);
     menu.Score->text = "0";
@@ -79,15 +84,22 @@ void HudBuilder::buildGameUI(Menu& menu, engine::SceneObject& screens) {
 void HudBuilder::buildBoosters(Menu& menu, engine::SceneObject& panel) {
     menu.btnExtract = &button("btnExtract", panel);
     caption("ExtractCaption", menu.btnExtract->object(), ExtractCaptionText);
+    icon("ExtractIcon", menu.btnExtract->object());
     menu.txtExtract = &label("txtExtract", menu.btnExtract->object());
     menu.timeExtract = &label("timeExtract", menu.btnExtract->object());
+    boosterParts_.boostTimerIcon =
+        &timerIcon("ExtractTimerIcon", "ExtractTimerGlyph", menu.timeExtract->object());
     menu.btnShield = &button("btnShield", panel);
     caption("ShieldCaption", menu.btnShield->object(), ShieldCaptionText);
+    icon("ShieldIcon", menu.btnShield->object());
     menu.txtShield = &label("txtShield", menu.btnShield->object());
     menu.btnWpnSlow = &button("btnWpnSlow", panel);
     caption("SlowerCaption", menu.btnWpnSlow->object(), SlowerCaptionText);
+    icon("SlowerIcon", menu.btnWpnSlow->object());
     menu.txtWpnSlow = &label("txtWpnSlow", menu.btnWpnSlow->object());
     menu.timeWpnSlow = &label("timeWpnSlow", menu.btnWpnSlow->object());
+    boosterParts_.slowTimerIcon =
+        &timerIcon("SlowerTimerIcon", "SlowerTimerGlyph", menu.timeWpnSlow->object());
     boosterButtons_[ExtractionBoost] = menu.btnExtract;
     boosterButtons_[Shield] = menu.btnShield;
     boosterButtons_[WeaponSlower] = menu.btnWpnSlow;
@@ -150,6 +162,20 @@ engine::Image& HudBuilder::image(const std::string& name, engine::SceneObject& p
     picture.color = placed.color;
     picture.picture = placed.picture;
     return picture;
+}
+
+engine::Image& HudBuilder::icon(const std::string& name, engine::SceneObject& parent) {
+    engine::Image& picture = image(name, parent);
+    picture.raycastTarget = false;
+    return picture;
+}
+
+engine::SceneObject& HudBuilder::timerIcon(const std::string& disc, const std::string& glyph,
+                                           engine::SceneObject& timer) {
+    engine::Image& back = icon(disc, timer);
+    icon(glyph, back.object());
+    back.object().SetActive(false);
+    return back.object();
 }
 
 engine::Button& HudBuilder::button(const std::string& name, engine::SceneObject& parent) {

@@ -28,6 +28,13 @@ struct MotorGame;
 // afterwards (MenuScreensBuilder).
 class HudBuilder {
 public:
+    // The display's parts that show a running booster.
+    struct BoosterParts {
+        engine::SceneObject* boostTimerIcon = nullptr;
+        engine::SceneObject* slowTimerIcon = nullptr;
+        engine::Image* boostGlow = nullptr;
+    };
+
     HudBuilder(engine::Scene& scene, const ContentData& content);
 
     // The canvas, the event system and the menu wired to the worlds and the lighting.
@@ -35,6 +42,7 @@ public:
     engine::SceneObject& canvas() const;
     // The in-game booster buttons spend boosters through the run controller.
     void bindBoosters(MotorGame& game) const;
+    const BoosterParts& boosterParts() const { return boosterParts_; }
     // Every widget of hud.xml must have been built: a name the display does not have is a mistake.
     void checkEveryLookUsed() const;
 
@@ -47,6 +55,11 @@ private:
     engine::Label& label(const std::string& name, engine::SceneObject& parent);
     engine::Label& caption(const std::string& name, engine::SceneObject& parent, int textId);
     engine::Image& image(const std::string& name, engine::SceneObject& parent);
+    // A picture that takes no touch: the touch goes to what lies under it.
+    engine::Image& icon(const std::string& name, engine::SceneObject& parent);
+    // A booster's icon on a disc beside its timer, hidden until the booster runs.
+    engine::SceneObject& timerIcon(const std::string& disc, const std::string& glyph,
+                                   engine::SceneObject& timer);
     engine::Button& button(const std::string& name, engine::SceneObject& parent);
     const WidgetLook& look(const std::string& name);
 
@@ -54,6 +67,7 @@ private:
     const ContentData& content_;
     engine::SceneObject* canvas_ = nullptr;
     std::array<engine::Button*, 3> boosterButtons_{};  // by booster id
+    BoosterParts boosterParts_;
     std::set<std::string> used_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "playfield/BackgroundGenerator.h"
+#include "playfield/BoosterShow.h"
 #include "playfield/ResourceHolder.h"
 #include "playfield/RunMoments.h"
 
@@ -162,6 +163,18 @@ void RunBuilder::buildMoments(engine::Camera& camera, engine::SceneObject& canva
     flashImage.raycastTarget = false;
     flash.SetActive(false);
     moments.flash = &flashImage;
+}
+
+void RunBuilder::buildBoosterShow(const MotorGame& game, engine::SceneObject* boostTimerIcon,
+                                  engine::SceneObject* slowTimerIcon, engine::Image* boostGlow) {
+    BoosterShow& show = scene_.CreateObject("BoosterShow").AddComponent<BoosterShow>();
+    show.looks = content_.playfield.boosters;
+    show.boostTimerIcon = boostTimerIcon;
+    show.slowTimerIcon = slowTimerIcon;
+    show.boostGlow = boostGlow;
+    for (engine::SceneObject* popup : game.resourceHolder)
+        if (auto* icon = popup ? popup->GetComponentInChildren<engine::Image>(true) : nullptr)
+            show.popupIcons.push_back(icon);
 }
 
 }  // namespace holdfast

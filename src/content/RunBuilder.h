@@ -31,6 +31,10 @@ public:
     // The flash, the shake and the shield ring of a run's moments, on the canvas above the display.
     void buildMoments(engine::Camera& camera, engine::SceneObject& canvas, engine::Image* clock);
 
+    // What shows the boosters while they run: the display's parts for them and the pop-ups' icons.
+    void buildBoosterShow(const MotorGame& game, engine::SceneObject* boostTimerIcon,
+                          engine::SceneObject* slowTimerIcon, engine::Image* boostGlow);
+
 private:
     engine::SceneObject& buildPopup(int index, engine::SceneObject& canvas);
 

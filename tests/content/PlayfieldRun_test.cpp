@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "content/SceneFixture.h"
 #include "audio/Sound.h"
+#include "content/SceneFixture.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
@@ -350,8 +350,9 @@ TEST_P(HazardPanTest, TheBladesSoundsFollowItFromOneSpeakerToTheOther) {
         const auto* voice = audio.find(holdfast::Sound::AS_2->voice());
         if (voice == nullptr) continue;
         pans.push_back(voice->pan);
-        const bool sweeping = std::any_of(voice->oneShots.begin(), voice->oneShots.end(),
-                                          [](const auto& shot) { return shot.clip->name().starts_with("sweep"); });
+        const bool sweeping =
+            std::any_of(voice->oneShots.begin(), voice->oneShots.end(),
+                        [](const auto& shot) { return shot.clip->name().starts_with("sweep"); });
         if (sweeping) pansWhileSweeping.push_back(voice->pan);
     }
     ASSERT_FALSE(pans.empty()) << "the wind-up sounds on the hazard's channel";

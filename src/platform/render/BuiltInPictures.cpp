@@ -99,6 +99,21 @@ std::vector<glm::vec2> shieldPoints(float inset) {
     return points;
 }
 
+// A thick upward chevron whose outer point is `apex` above `base`.
+std::vector<glm::vec2> chevronPoints(float base, float apex, float thickness) {
+    return {{-0.85f, base},
+            {0.0f, base + apex},
+            {0.85f, base},
+            {0.85f, base - thickness},
+            {0.0f, base + apex - thickness},
+            {-0.85f, base - thickness}};
+}
+
+// The two bulbs of an hourglass meeting at a narrow waist, as one outline.
+std::vector<glm::vec2> hourglassPoints() {
+    return {{-0.58f, 0.7f}, {0.58f, 0.7f}, {0.09f, 0.0f}, {0.58f, -0.7f}, {-0.58f, -0.7f}, {-0.09f, 0.0f}};
+}
+
 }  // namespace
 
 void BuiltInPictures::addTo(PictureRegistry& registry) {
@@ -111,6 +126,44 @@ void BuiltInPictures::addTo(PictureRegistry& registry) {
     registry.add("lock", lock());
     registry.add("finger", finger());
     registry.add("ring", ring());
+    registry.add("boost", boost());
+    registry.add("hourglass", hourglass());
+    registry.add("glow", glow());
+}
+
+Picture BuiltInPictures::glow() {
+    return paint([](glm::vec2 p, float) {
+        const float fade = std::clamp(1.0f - glm::length(p), 0.0f, 1.0f);
+        return glm::vec4(1.0f, 1.0f, 1.0f, fade * fade);
+    });
+}
+
+Picture BuiltInPictures::boost() {
+    static const std::vector<glm::vec2> upper = chevronPoints(0.0f, 0.85f, 0.36f);
+    static const std::vector<glm::vec2> lower = chevronPoints(-0.62f, 0.85f, 0.36f);
+    return paint([](glm::vec2 p, float pixel) {
+        Layers layers(p, pixel);
+        layers.paint(polygonDistance(p, lower) - 0.03f, 0.8f);
+        layers.paint(polygonDistance(p, upper) - 0.03f, 1.0f);
+        return layers.color();
+    });
+}
+
+Picture BuiltInPictures::hourglass() {
+    static const std::vector<glm::vec2> glass = hourglassPoints();
+    static const std::vector<glm::vec2> sandBelow{{-0.4f, -0.7f}, {0.4f, -0.7f}, {0.0f, -0.28f}};
+    static const std::vector<glm::vec2> sandAbove{
+        {-0.3f, 0.38f}, {0.3f, 0.38f}, {0.05f, 0.05f}, {-0.05f, 0.05f}};
+    return paint([](glm::vec2 p, float pixel) {
+        Layers layers(p, pixel);
+        layers.paint(polygonDistance(p, glass), 1.0f, 0.3f);                    // the glass, faint
+        layers.paint(polygonDistance(p, sandAbove), 0.85f);                     // what is left to run
+        layers.paint(polygonDistance(p, sandBelow), 0.85f);                     // what has run through
+        layers.paint(std::abs(polygonDistance(p, glass)) - 0.06f, 1.0f);        // its outline
+        layers.paint(boxDistance(p, {0, 0.8f}, {0.78f, 0.12f}, 0.06f), 1.0f);   // the frame's top
+        layers.paint(boxDistance(p, {0, -0.8f}, {0.78f, 0.12f}, 0.06f), 1.0f);  // and foot
+        return layers.color();
+    });
 }
 
 Picture BuiltInPictures::ring() {

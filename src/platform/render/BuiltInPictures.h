@@ -6,8 +6,8 @@ class Picture;
 class PictureRegistry;
 
 // The icons every game gets: white and grey shapes on transparent ground, so that an Image's colour
-// tints them. Names: circle, roundedRect, button, coin, star, shield, lock, finger. roundedRect and
-// button keep their corners when stretched (see Picture::border).
+// tints them. Names: circle, roundedRect, button, coin, star, shield, lock, finger, ring, boost,
+// hourglass, glow. roundedRect and button keep their corners when stretched (see Picture::border).
 class BuiltInPictures {
 public:
     static constexpr int Size = 128;
@@ -25,6 +25,9 @@ public:
     static Picture shield();
     static Picture lock();
     static Picture finger();
+    static Picture boost();      // two upward chevrons: more of something
+    static Picture hourglass();  // time running slower
+    static Picture glow();       // a soft round light, fading to nothing at its edge
 };
 
 }  // namespace engine

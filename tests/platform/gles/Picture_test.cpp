@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Icons, BuiltInPicturesTest,
                                          IconCase{"roundedRect", 0.88, 0.96}, IconCase{"button", 0.86, 0.95},
                                          IconCase{"coin", 0.72, 0.76}, IconCase{"star", 0.2, 0.45},
                                          IconCase{"shield", 0.45, 0.75}, IconCase{"lock", 0.3, 0.6},
-                                         IconCase{"finger", 0.3, 0.6}),
+                                         IconCase{"finger", 0.3, 0.6}, IconCase{"boost", 0.3, 0.5},
+                                         IconCase{"hourglass", 0.28, 0.5}, IconCase{"glow", 0.05, 0.09}),
                          [](const testing::TestParamInfo<IconCase>& info) { return info.param.name; });
 
 TEST(PictureRegistryTest, RegistersReplacesAndRefusesEmptyPictures) {
