@@ -1,9 +1,11 @@
 #include "app/WindowMode.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "app/HeadlessRunner.h"
+#include "app/TerminationSignal.h"
 #include "app/WindowSession.h"
 #include "automation/ScriptParser.h"
 #include "autoplay/AutoplayReport.h"
@@ -52,6 +54,41 @@ engine::WindowHooks hooks(WindowSession& session) {
     hooks.suspend = [&session] { session.suspend(); };
     return hooks;
 }
+
+// What a window run prints and writes once its loop is over; the exit code.
+int finishRun(WindowSession& session, const LaunchOptions& options, int code) {
+    if (const AutoplayReport* report = session.autoplayReport()) {
+        std::cout << report->text();
+        if (options.report && !report->write(*options.report)) return 1;
+    }
+    if (const auto failure = session.scriptFailure()) {
+        std::cerr << *failure << '\n';
+        return 1;
+    }
+    if (const auto error = session.closeEventLog()) {
+        std::cerr << "holdfast: " << *error << '\n';
+        return 1;
+    }
+    return code;
+}
+
+#ifndef __EMSCRIPTEN__
+// The saves are at rest (the loop's end put them there), the report and the event log are written:
+// the process ends without taking down the scene, the window, the GL driver and their threads one
+// by one, which the system does at once. The mixer alone is closed, as a recording gets its header
+// then.
+[[noreturn]] void leaveNow(WindowSession& session, const LaunchOptions& options, engine::AudioOutput& audio,
+                           int code) {
+    code = finishRun(session, options, code);
+    session.closeForExit();
+    audio.backend.reset();
+    if (TerminationSignal::requested()) code = 128 + TerminationSignal::signal();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+#endif
 #endif
 }  // namespace
 
@@ -89,23 +126,15 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
     }
     session.preload(*audio.backend);
 
+    engine::WindowHooks windowHooks = hooks(session);
+#ifndef __EMSCRIPTEN__
+    windowHooks.leave = [&](int code) { leaveNow(session, options, audio, code); };
+#endif
     const int code = engine::runWindowed(
         windowOptions(options, session, audio.backend.get()),
         [&session](engine::Scene& scene, engine::Services& services) { session.build(scene, services); },
-        hooks(session));
-    if (const AutoplayReport* report = session.autoplayReport()) {
-        std::cout << report->text();
-        if (options.report && !report->write(*options.report)) return 1;
-    }
-    if (const auto failure = session.scriptFailure()) {
-        std::cerr << *failure << '\n';
-        return 1;
-    }
-    if (const auto error = session.closeEventLog()) {
-        std::cerr << "holdfast: " << *error << '\n';
-        return 1;
-    }
-    return code;
+        windowHooks);
+    return finishRun(session, options, code);
 #else
     (void)options;
     return std::nullopt;

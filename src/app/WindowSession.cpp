@@ -105,6 +105,11 @@ void WindowSession::suspend() {
     GameHost::putSavesAtRest();
 }
 
+void WindowSession::closeForExit() {
+    gameServices_.reset();
+    if (preferences_) preferences_->Flush();
+}
+
 void WindowSession::useGameTimeClock(engine::Scene& scene, engine::Services& services) {
     if (!script_ && !options_.now) return;
     gameTimeClock_.emplace(options_.now.value_or(HeadlessRunner::defaultStart()),

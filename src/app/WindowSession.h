@@ -59,6 +59,10 @@ public:
     // The game goes to the background, or the window is leaving: every save handed over is put on
     // storage before the system may end the process.
     void suspend();
+    // The process is about to end without taking the scene down: the game-services store is closed
+    // (what it journalled goes into its database) and the preferences are written if they changed.
+    // Nothing of the scene may run after it.
+    void closeForExit();
 
     // The pointer is automation's (a script, or the bot with --autoplay), not the mouse's.
     bool scripted() const { return script_ != nullptr || options_.autoplay; }

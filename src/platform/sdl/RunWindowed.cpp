@@ -16,7 +16,9 @@ int runWindowed(const WindowOptions& options, const WindowSceneBuilder& build, c
     Scene scene(runner.services());
     if (build) build(scene, runner.services());
     scene.begin();
-    return runner.run(scene, hooks);
+    const int code = runner.run(scene, hooks);
+    if (hooks.leave) hooks.leave(code);
+    return code;
 }
 
 }  // namespace engine

@@ -56,6 +56,10 @@ struct WindowHooks {
     // The game goes to the background, or the loop ends (the window closed, the system or a hook
     // ended it) while the scene still exists: whatever must last is put on storage.
     std::function<void()> suspend;
+    // Once the loop is over and the screenshot written, with the exit code so far, while the scene,
+    // the window and the GL driver still stand: a game that has put away whatever must last may end
+    // the process from here, sparing the teardown of what the system takes back anyway.
+    std::function<void(int code)> leave;
 };
 
 }  // namespace engine
