@@ -395,6 +395,7 @@ ContentData ContentData::load(const engine::Resources& resources) {
     ContentData content;
     content.playfield = readPlayfield(resources);
     content.hud = readHud(resources);
+    content.economy = EconomyTuning::read(resources);
     for (int world = 0; world < NumberOfThemes; ++world)
         content.worlds[static_cast<std::size_t>(world)] = readWorld(resources, static_cast<ThemeEnum>(world));
     content.animations = readAnimations(resources);

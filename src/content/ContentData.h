@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/EconomyTuning.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessProfile.h"
@@ -154,7 +155,7 @@ struct HudLayout {
 };
 
 // The game's tuning and animation data from assets/content, read and checked as a whole before
-// anything is built: playfield.xml, hud.xml, one file per world and animations.xml.
+// anything is built: playfield.xml, hud.xml, economy.xml, one file per world and animations.xml.
 struct ContentData {
     // The state machines the scene's structure plays, by name; each world names its hazard's.
     static constexpr const char* BlockController = "Block";
@@ -173,6 +174,7 @@ struct ContentData {
 
     PlayfieldLayout playfield;
     HudLayout hud;
+    EconomyTuning economy;
     std::array<WorldTuning, NumberOfThemes> worlds;
     engine::AnimationLibrary animations;
 };

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "content/ClickSound.h"
+#include "content/EconomyTuning.h"
 #include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
 #include "platform/scene/Fault.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -92,7 +94,7 @@ void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
         make.caption(name + "Name", face, {Left, {30.0f, 0.0f}, {520.0f, 80.0f}}, PanelMaker::TextFont,
                      text::PackName[index])
             .alignment = engine::TextAlignment::Left;
-        const std::optional<Shop::CoinPack> pack = Shop::coinPack(id);
+        const std::optional<Shop::CoinPack> pack = shop.coinPack(id);
         make.label(name + "Amount", face, {Right, {-100.0f, 0.0f}, {260.0f, 80.0f}}, PanelMaker::TextFont,
                    std::to_string(pack ? pack->coins : 0))
             .alignment = engine::TextAlignment::Right;
@@ -122,12 +124,14 @@ void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
     shop.FreeCoinsText->alignment = engine::TextAlignment::Right;
 }
 
-engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
+engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canvas, Menu& menu,
+                                    const EconomyTuning& economy) {
     engine::SceneObject& shopPanel = make.modalPanel("ShopPanel", canvas, PanelMaker::Backdrop);
     auto& layout = shopPanel.RequireComponent<engine::RectTransform>();
     layout.pivot = {0.5f, 0.0f};
     layout.sizeDelta = {0.0f, -ShopTopMargin};
     Shop& shop = shopPanel.AddComponent<Shop>();
+    economy.applyTo(shop);
     menu.Shop = &shop;
     make.caption("ShopTitle", shopPanel, {Top, {0.0f, -30.0f}, {960.0f, 110.0f}}, PanelMaker::TitleFont,
                  text::ShopTitle);
@@ -188,8 +192,10 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
 void ShopScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu) {
     if (menu.AddMoney == nullptr)
         throw engine::Fault("the shop needs the menu's coin-change label (AddMoney)");
+    if (scene.services().resources == nullptr) throw engine::Fault("the shop needs the game's economy");
+    const EconomyTuning economy = EconomyTuning::read(*scene.services().resources);
     PanelMaker make(scene);
-    buildShopPanel(make, canvas, menu);
+    buildShopPanel(make, canvas, menu, economy);
     // Built after the shop, so the pop-up draws over it: boosters are bought from the shop.
     buildPopup(make, canvas, menu);
 }

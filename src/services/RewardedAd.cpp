@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "ui/CoinPayout.h"
 #include "ui/Menu.h"
+#include "ui/Shop.h"
 
 namespace holdfast {
 
@@ -103,8 +104,11 @@ void RewardedAd::OnFinished(const std::string& placementId, ShowResult result) {
 void RewardedAd::grantFreeCoins(Menu& shown) const {
     const engine::Clock* clock = scene().services().clock;
     if (clock == nullptr) throw engine::Fault("no device clock to date the free coins");
+    if (shown.Shop == nullptr) throw engine::Fault("no shop to say what the free coins grant");
     engine::Random draw;
-    const auto coins = static_cast<std::uint32_t>(draw.Range(FreeCoinsMin, FreeCoinsMax + 1));
+    // Drawn from the shop's range, both ends included.
+    const auto coins =
+        static_cast<std::uint32_t>(draw.Range(shown.Shop->FreeCoinsLeast, shown.Shop->FreeCoinsMost + 1));
     Profile& profile = Params::profile;
     profile.MoneyBought = CoinPayout::addCoins(profile.MoneyBought, coins);
     profile.lastFreeCoins = clock->now();

@@ -21,9 +21,6 @@ struct RewardedAd : engine::ComponentOf<RewardedAd>, engine::AdvertisingClient::
     static constexpr const char* TypeName = "RewardedAd";
     static constexpr const char* FreeCoinsReward = "FreeCoins";
     static constexpr const char* ReviveReward = "Revive";
-    // Free coins are drawn from this range, both ends included.
-    static constexpr int FreeCoinsMin = 301;
-    static constexpr int FreeCoinsMax = 450;
 
     engine::Button* myButton = nullptr;  // the button on the same object, found when it starts
     std::string myPlacementId = "rewardedVideo";

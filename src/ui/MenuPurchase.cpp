@@ -27,8 +27,6 @@ constexpr int BuyText = 18;
 constexpr std::array<int, Shop::BoosterCount> BoosterNameText{12, 13, 14};
 constexpr int FreeCoinsText = 15;
 constexpr int WatchVideoText = 17;
-// What the free-coins message promises; the grant itself draws from 301 to 450.
-constexpr const char* FreeCoinsPromise = " 300 - 450 ";
 
 void click() {
     Sound::PlaySound1(std::string("UICLICK"));
@@ -57,7 +55,9 @@ void Menu::GetBonus(int id) {
 void Menu::GetFreeCoins() {
     click();
     runController().pointerTimeout = true;
-    need(BuyPopupText, "BuyPopupText").text = FreeCoinsPromise + Translate::GetText(FreeCoinsText);
+    // The message opens with the range the shop promises.
+    need(BuyPopupText, "BuyPopupText").text =
+        " " + need(Shop, "Shop").FreeCoinsPromise + " " + Translate::GetText(FreeCoinsText);
     need(WatchAdText, "WatchAdText").text = Translate::GetText(WatchVideoText);
     // The video offer lives on the confirm button until the pop-up is reset.
     need(BtnBuyConfirm, "BtnBuyConfirm").object().AddComponent<RewardedAd>();

@@ -26,14 +26,6 @@ namespace {
 
 constexpr glm::vec4 SpendColour{1.0f, 0.0f, 0.0f, 1.0f};
 
-constexpr std::array<Shop::CoinPack, Shop::CoinPackCount> CoinPacks{{
-    {2500, "win1"},
-    {6000, "win1"},
-    {15000, "win3"},
-    {40000, "win3"},
-    {100000, "win3"},
-}};
-
 template <class Widget>
 Widget& need(Widget* widget, const char* field) {
     if (widget == nullptr) throw engine::Fault(std::string("shop has no ") + field);
@@ -61,7 +53,7 @@ void closePopup(Menu& menu) {
 
 }  // namespace
 
-std::optional<Shop::CoinPack> Shop::coinPack(int id) {
+std::optional<Shop::CoinPack> Shop::coinPack(int id) const {
     if (id < 0 || id >= CoinPackCount) return std::nullopt;
     return CoinPacks[static_cast<std::size_t>(id)];
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "base/DateTime.h"
 #include "base/Duration.h"
 #include "platform/scene/Component.h"
+#include "ui/CoinPack.h"
 
 namespace engine {
 class Button;
@@ -32,16 +34,17 @@ struct Shop : engine::ComponentOf<Shop> {
     // The boosters by the id their buttons pass: extraction boost 0, shield 1, weapon slower 2.
     static constexpr int BoosterCount = 3;
 
-    // A coin pack: the coins it grants and the effect it plays.
-    struct CoinPack {
-        std::uint32_t coins;
-        const char* effect;
-    };
-    static constexpr int CoinPackCount = 5;
+    using CoinPack = holdfast::CoinPack;
+    static constexpr int CoinPackCount = CoinPack::Count;
     // The pack a coin-pack button passes; none for an id outside 0..4.
-    static std::optional<CoinPack> coinPack(int id);
+    std::optional<CoinPack> coinPack(int id) const;
 
-    std::uint32_t BonusPrice = 500;  // coins for one booster, unless the scene sets another price
+    // The prices and grants, which the scene sets from the game's economy.
+    std::uint32_t BonusPrice = 0;  // coins for one booster
+    std::array<CoinPack, CoinPackCount> CoinPacks{};
+    std::int32_t FreeCoinsLeast = 0;  // a finished free-coins video grants from least to most
+    std::int32_t FreeCoinsMost = 0;
+    std::string FreeCoinsPromise;  // the range its offer shows
     engine::Button* FreeCoinsButton = nullptr;
     engine::Label* FreeCoinsText = nullptr;  // countdown until the free coins return
     engine::Image* FreeCoinsAd = nullptr;    // marks the free coins as a video offer while they are there

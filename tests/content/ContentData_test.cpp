@@ -70,7 +70,7 @@ TEST_P(BadContentTest, IsRefusedWithTheFileTheLineAndTheMistake) {
     const BadContent& bad = GetParam();
     engine::Resources assets(std::filesystem::path(HOLDFAST_SOURCE_DIR) / "no-such-folder");
     for (const char* file :
-         {"playfield", "hud", "Valley", "Desert", "Castle", "Forest", "Ice", "animations"}) {
+         {"playfield", "hud", "Valley", "Desert", "Castle", "Forest", "Ice", "animations", "economy"}) {
         if (std::string(file) == bad.file && !bad.replace) continue;
         std::string text = shipped(file);
         if (std::string(file) == bad.file) {
@@ -128,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "a second <camera>"},
         BadContent{"ThreePictures", "hud", "pictures=\"coin coin star star\"",
                    "pictures=\"circle coin star\"", "one picture for each of 1 to 4 units"},
+        BadContent{"NoEconomy", "economy", "", nullptr, "missing from the asset folder"},
+        BadContent{"SixthCoinPack", "economy", "<freeCoins",
+                   "<coinPack coins=\"1\" effect=\"win1\"/><freeCoins", "more than one <coinPack>"},
+        BadContent{"FourCoinPacks", "economy", "<coinPack coins=\"2500\" effect=\"win1\"/>", "",
+                   "one <coinPack> for each of its 5 buttons"},
+        BadContent{"FreeCoinsUpsideDown", "economy", "least=\"301\"", "least=\"451\"",
+                   "'most' is below 'least'"},
+        BadContent{"NegativeBoosterPrice", "economy", "price=\"500\"", "price=\"-500\"",
+                   "outside 0 .. 10000000"},
         BadContent{"AnimationsMalformed", "animations", "<animations>", "<animations><clip/>",
                    "missing attribute 'name'"},
         BadContent{"NoSecondCarrier", "animations", "<controller name=\"Carrier2\"",

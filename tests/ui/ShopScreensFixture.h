@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         resources.addText("Languages/en", readSource("assets/Languages/en.xml"));
+        resources.addText("content/economy", readSource("assets/content/economy.xml"));
         holdfast::Translate::useServices(&services);
         holdfast::Translate::textchanged();
         engine::SceneObject& canvas = *scene->Find("Canvas");
