@@ -178,4 +178,17 @@ float FontLibrary::lineHeight(TextFace face, int pixelSize) {
     return opened ? static_cast<float>(TTF_FontHeight(opened)) : 0.0f;
 }
 
+float FontLibrary::capHeight(TextFace face, int pixelSize) {
+    TTF_Font* opened = font(face, pixelSize);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (!opened || TTF_GlyphMetrics32(opened, 'H', &minX, &maxX, &minY, &maxY, &advance) != 0)
+        return ascent(face, pixelSize);
+    return static_cast<float>(maxY);
+}
+
+float FontLibrary::descent(TextFace face, int pixelSize) {
+    TTF_Font* opened = font(face, pixelSize);
+    return opened ? static_cast<float>(-TTF_FontDescent(opened)) : 0.0f;
+}
+
 }  // namespace engine

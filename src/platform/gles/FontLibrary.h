@@ -57,6 +57,10 @@ public:
     float width(std::string_view text, TextFace face, int pixelSize) override;
     float ascent(TextFace face, int pixelSize) override;
     float lineHeight(TextFace face, int pixelSize) override;
+    // From the baseline up to the top of a capital letter, and down to the lowest descender, in
+    // pixels: the band letters fill, without the line's leading.
+    float capHeight(TextFace face, int pixelSize);
+    float descent(TextFace face, int pixelSize);
 
 private:
     struct File {

@@ -57,28 +57,17 @@ void GlTextPainter::draw(const Text& text, const Rect& rect, float unitScale, Gl
 }
 
 std::optional<Rect> GlTextPainter::plateBox(const Label& label, const Rect& rect, float unitScale) {
-    // Padding round the glyphs, as shares of the tallest line's height.
-    constexpr float Across = 0.45f;
+    // Padding round the letters, as shares of the tallest line's band.
+    constexpr float Across = 0.5f;
     constexpr float Down = 0.2f;
     if (label.text.empty()) return std::nullopt;
     const Cached& cached =
         layoutFor(&label, label.text, true, label.fontSize, unitScale, rect.size(), label.alignment);
-    const glm::vec2 topLeft(rect.min.x, rect.max.y);
-    Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
-    float tallest = 0.0f;
-    for (std::size_t i = 0; i < cached.layout.pieces.size(); ++i) {
-        const auto& texture = cached.textures[i];
-        if (!texture) continue;
-        const TextLayout::Piece& piece = cached.layout.pieces[i];
-        const glm::vec2 size = glm::vec2(texture->size()) * piece.scale;
-        const glm::vec2 corner(topLeft.x + piece.position.x, topLeft.y - piece.position.y);
-        box.min = glm::min(box.min, glm::vec2(corner.x, corner.y - size.y));
-        box.max = glm::max(box.max, glm::vec2(corner.x + size.x, corner.y));
-        tallest = std::max(tallest, size.y);
-    }
-    if (tallest <= 0.0f) return std::nullopt;
-    const glm::vec2 pad(tallest * Across, tallest * Down);
-    return Rect{box.min - pad, box.max + pad};
+    if (!cached.ink) return std::nullopt;
+    const glm::vec2 pad(cached.band * Across, cached.band * Down);
+    const glm::vec2 min(rect.min.x + cached.ink->min.x, rect.max.y - cached.ink->max.y);
+    const glm::vec2 max(rect.min.x + cached.ink->max.x, rect.max.y - cached.ink->min.y);
+    return Rect{min - pad, max + pad};
 }
 
 GlTextPainter::Cached& GlTextPainter::layoutFor(const void* widget, const std::string& text, bool rich,
@@ -119,6 +108,29 @@ void GlTextPainter::rebuild(Cached& cached) {
                                                                 outlineFor(piece.fontPixels))
                                                  : nullptr);
     }
+    measureInk(cached);
+}
+
+void GlTextPainter::measureInk(Cached& cached) {
+    cached.ink.reset();
+    cached.band = 0.0f;
+    Rect ink{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (std::size_t i = 0; i < cached.layout.pieces.size(); ++i) {
+        const auto& texture = cached.textures[i];
+        if (!texture) continue;
+        const TextLayout::Piece& piece = cached.layout.pieces[i];
+        const float ascent = fonts_.ascent(piece.face, piece.fontPixels);
+        const float top =
+            piece.position.y + (ascent - fonts_.capHeight(piece.face, piece.fontPixels)) * piece.scale;
+        const float bottom =
+            piece.position.y + (ascent + fonts_.descent(piece.face, piece.fontPixels)) * piece.scale;
+        ink.min = glm::min(ink.min, glm::vec2(piece.position.x, top));
+        ink.max = glm::max(
+            ink.max,
+            glm::vec2(piece.position.x + static_cast<float>(texture->size().x) * piece.scale, bottom));
+        cached.band = std::max(cached.band, bottom - top);
+    }
+    if (cached.band > 0.0f) cached.ink = ink;
 }
 
 TextFace GlTextPainter::faceFor(std::string_view text, float size) {

@@ -46,7 +46,8 @@ public:
     // unitScale: screen pixels per canvas unit at the widget.
     void draw(const Label& label, const Rect& rect, float unitScale, GlUiBatch& batch);
     void draw(const Text& text, const Rect& rect, float unitScale, GlUiBatch& batch);
-    // Where the label's glyphs land on screen, padded for a plate; nothing when it draws no text.
+    // Where the label's letters land on screen (from capitals to descenders, whatever the leading),
+    // padded for a plate; nothing when it draws no text.
     std::optional<Rect> plateBox(const Label& label, const Rect& rect, float unitScale);
     // Ends a frame: drops the layouts of widgets that have not been drawn for ForgetAfterFrames.
     void endFrame();
@@ -65,6 +66,10 @@ private:
         TextLayout::Result layout;
         std::vector<std::shared_ptr<const GlTexture>> textures;  // one per piece (null: nothing to draw)
         std::vector<std::shared_ptr<const GlTexture>> outlines;  // one per piece (null: no outline)
+        // What letters fill, from the box's top-left corner (x right, y down), and the tallest line's
+        // band from capitals to descenders; none when nothing is drawn.
+        std::optional<Rect> ink;
+        float band = 0.0f;
         std::int64_t lastFrame = 0;
         bool matches(const std::string& text, bool isRich, float size, float scale, glm::vec2 area,
                      TextAlignment align) const {
@@ -75,6 +80,7 @@ private:
     Cached& layoutFor(const void* widget, const std::string& text, bool rich, float fontSize, float unitScale,
                       glm::vec2 box, TextAlignment alignment);
     void rebuild(Cached& cached);
+    void measureInk(Cached& cached);
     // The face a run of that text and size (canvas units) is set in.
     TextFace faceFor(std::string_view text, float size);
     void emit(const Cached& cached, const Rect& rect, const glm::vec4& faceColor, GlUiBatch& batch) const;

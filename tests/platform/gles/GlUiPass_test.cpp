@@ -377,6 +377,47 @@ TEST_P(GlUiPassTest, LargeTextIsSetInTheDisplayFace) {
     EXPECT_LT(inkWidth(from), inkWidth(below) * 0.95) << "the display face (fonts-dosis) is not in use";
 }
 
+TEST_P(GlUiPassTest, APlateHugsTheLettersNotTheLinesLeading) {
+    ASSERT_TRUE(runner().renderer().hasText()) << "the DejaVu Sans font is missing";
+    const std::vector<float> sizes{40.0f, 90.0f};  // the body face and the display face
+    SceneObject& layer = board();
+    std::vector<Label*> labels;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SceneObject& object = scene().CreateObject("Label", &layer);
+        auto& layout = object.AddComponent<RectTransform>();
+        layout.place(glm::vec2(0.0f), {540.0f, 1400.0f - 600.0f * static_cast<float>(i)}, {900, 400});
+        layout.pivot = glm::vec2(0.5f);
+        auto& label = object.AddComponent<Label>();
+        label.text = "Holdfast";
+        label.fontSize = sizes[i];
+        label.plate = {0.0f, 0.0f, 1.0f, 1.0f};
+        labels.push_back(&label);
+    }
+    const PixelBuffer frame = draw();
+    save(frame);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        const Rect rect = rectOf(*labels[i]);
+        glm::ivec2 plateRows(1 << 20, -1), faceRows(1 << 20, -1);
+        for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y)
+            for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
+                const glm::u8vec4 p = frame.at(x, y);
+                glm::ivec2* rows = p.b > 200 && p.r < 40    ? &plateRows
+                                   : p.r > 200 && p.b > 200 ? &faceRows
+                                                            : nullptr;
+                if (rows) *rows = {std::min(rows->x, y), std::max(rows->y, y)};
+            }
+        const float pixelSize = sizes[i] * rect.size().y / 400.0f;
+        ASSERT_GE(faceRows.y, 0) << "no letters";
+        ASSERT_GE(plateRows.y, 0) << "no plate";
+        EXPECT_LT(plateRows.x, faceRows.x) << "the plate ends above the letters' foot";
+        EXPECT_GT(plateRows.y, faceRows.y) << "the plate ends below the letters' top";
+        // Capitals to descenders, padded: about 1.3 times the size; the line's box with its leading,
+        // padded, would be nearer 1.7 times.
+        EXPECT_LT(static_cast<float>(plateRows.y - plateRows.x), pixelSize * 1.5f);
+    }
+}
+
 TEST_P(GlUiPassTest, TextCachesStayBounded) {
     const auto fonts = FontLibrary::open(FontLibrary::standardLocations(TextFace::Body));
     ASSERT_NE(fonts, nullptr);
