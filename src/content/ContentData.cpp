@@ -172,7 +172,8 @@ WorldTuning readWorld(const engine::Resources& resources, ThemeEnum theme) {
 }
 
 CameraPlacement readCamera(const ContentXml& xml, const pugi::xml_node& node) {
-    xml.allowOnly(node, {"position", "lookAt", "fieldOfView", "farClip", "designAspect", "background"});
+    xml.allowOnly(
+        node, {"position", "lookAt", "fieldOfView", "farClip", "designAspect", "widestAspect", "background"});
     CameraPlacement camera;
     camera.position = position(xml, node);
     camera.lookAt = position(xml, node, "lookAt");
@@ -180,6 +181,7 @@ CameraPlacement readCamera(const ContentXml& xml, const pugi::xml_node& node) {
     camera.fieldOfView = xml.number(node, "fieldOfView", 10.0f, 120.0f);
     camera.farClip = xml.number(node, "farClip", 10.0f, Far);
     camera.designAspect = xml.number(node, "designAspect", 0.2f, 5.0f);
+    camera.widestAspect = xml.number(node, "widestAspect", camera.designAspect, 10.0f);
     camera.background = xml.color(node, "background");
     return camera;
 }

@@ -77,6 +77,7 @@ struct CameraPlacement {
     float fieldOfView = 60.0f;
     float farClip = 1000.0f;
     float designAspect = 9.0f / 16.0f;  // narrower screens widen the view to keep the lanes in sight
+    float widestAspect = 2.4f;          // wider screens see no further to the sides than this one
     glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
 };
 

@@ -16,9 +16,18 @@ namespace {
 constexpr float WidestView = 120.0f;
 }  // namespace
 
-float PortraitFit::fieldOfViewFor(float designFieldOfView, float designAspect, float aspect) {
-    if (!(aspect > 0.0f) || aspect >= designAspect) return designFieldOfView;
-    const float halfWidth = std::tan(glm::radians(designFieldOfView) * 0.5f) * designAspect;
+float PortraitFit::fieldOfViewFor(float designFieldOfView, float designAspect, float widestAspect,
+                                  float aspect) {
+    if (!(aspect > 0.0f)) return designFieldOfView;
+    const float halfHeight = std::tan(glm::radians(designFieldOfView) * 0.5f);
+    // The half width the view keeps at unit distance.
+    float halfWidth = 0.0f;
+    if (aspect < designAspect)
+        halfWidth = halfHeight * designAspect;
+    else if (aspect > widestAspect)
+        halfWidth = halfHeight * widestAspect;
+    else
+        return designFieldOfView;
     return std::min(WidestView, glm::degrees(2.0f * std::atan(halfWidth / aspect)));
 }
 
@@ -38,7 +47,7 @@ void PortraitFit::fit() {
     if (aspect == fittedAspect_) return;
     fittedAspect_ = aspect;
     if (auto* camera = object().GetComponent<engine::Camera>())
-        camera->fieldOfView = fieldOfViewFor(designFieldOfView, designAspect, aspect);
+        camera->fieldOfView = fieldOfViewFor(designFieldOfView, designAspect, widestAspect, aspect);
 }
 
 }  // namespace holdfast

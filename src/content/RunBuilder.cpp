@@ -37,6 +37,7 @@ engine::Camera& RunBuilder::buildCamera() {
     auto& fit = eye.AddComponent<PortraitFit>();
     fit.designFieldOfView = placement.fieldOfView;
     fit.designAspect = placement.designAspect;
+    fit.widestAspect = placement.widestAspect;
     return camera;
 }
 

@@ -10,6 +10,7 @@
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
+#include "platform/input/BoxCollider.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/scene/SceneObject.h"
@@ -366,6 +367,54 @@ TEST_P(HazardPanTest, TheBladesSoundsFollowItFromOneSpeakerToTheOther) {
 
 INSTANTIATE_TEST_SUITE_P(Worlds, HazardPanTest, ::testing::Values(ThemeEnum::Valley, ThemeEnum::Ice),
                          [](const auto& info) { return nameOf(info.param); });
+
+// A window of any shape, the hazard waiting at either side of the track: every corner of the space it
+// is drawn in (its collider, grown by the reach of its shadow and outline) lies off that side of the
+// screen.
+struct WindowShape {
+    glm::vec2 size;
+    const char* name;
+    friend void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.name; }
+};
+
+class RestingHazardTest : public HazardTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    // How far the screen point of the hazard's nearest corner lies beyond the screen's side (positive
+    // when out of sight).
+    float sightMargin(bool left) const {
+        const auto* collider = hazard->object().GetComponent<engine::BoxCollider>();
+        const glm::vec3 half = collider->size * 0.5f + glm::vec3(10.0f);
+        const glm::vec2 screen = input.screenSize();
+        float margin = 1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 offset((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+                                   (corner & 4) ? half.z : -half.z);
+            const glm::vec3 world =
+                glm::vec3(hazard->object().worldMatrix() * glm::vec4(collider->center + offset, 1.0f));
+            const glm::vec2 point = screenPointOf(world);
+            margin = std::min(margin, left ? -point.x : point.x - screen.x);
+        }
+        return margin;
+    }
+};
+
+TEST_P(RestingHazardTest, TheHazardWaitsOutOfSightOnBothSides) {
+    input.setScreenSize(GetParam().size);
+    startSweep(ThemeEnum::Valley, 1.0f);
+    hazard->SetTrigger("Wait");
+    wait(0.2);
+    EXPECT_GT(sightMargin(true), 0.0f) << "resting on the left";
+    hazard->SetTrigger("Start");
+    wait(3.2);  // between the two swings
+    EXPECT_GT(sightMargin(false), 0.0f) << "waiting on the right";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RestingHazardTest,
+    ::testing::Values(WindowShape{{540, 960}, "Phone"}, WindowShape{{1080, 2400}, "Tall"},
+                      WindowShape{{1536, 2048}, "Tablet"}, WindowShape{{1920, 1080}, "Landscape"},
+                      WindowShape{{2560, 1080}, "UltraWide"}, WindowShape{{3840, 1080}, "SuperWide"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class AvoidTest : public RunTest, public ::testing::WithParamInterface<float> {};
 
