@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "automation/ScriptParser.h"
+#include "content/GameHost.h"
 #include "platform/input/BoxCollider.h"
 #include "platform/input/Physics.h"
 #include "platform/render/Camera.h"
@@ -41,7 +42,7 @@ struct Greeter : engine::ComponentOf<Greeter> {
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Random::setProcessSeed(std::nullopt); }
+    void TearDown() override { holdfast::GameHost::resetStatics(); }
 
     LaunchOptions options() const {
         LaunchOptions o;

@@ -8,16 +8,11 @@
 
 #include "audio/GameClips.h"
 #include "audio/Sound.h"
-#include "content/GameScene.h"
 #include "persistence/Params.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/automation/Automation.h"
-#include "platform/headless/NullAudioBackend.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
-#include "platform/system/Resources.h"
+#include "support/FreshStatics.h"
 
 namespace audiotest {
 
@@ -28,21 +23,9 @@ class SoundFixture : public ::testing::Test {
 protected:
     static constexpr float FrameSeconds = 0.02f;
 
-    SoundFixture() {
-        audio.setEventLog(&events);
-        events.setGameTime([this] { return scene.time(); });
-        services.events = &events;
-        services.audio = &audio;
-        services.resources = &resources;
-        services.automation = &automation;
-        addSilentGameClips(resources);
-    }
-    ~SoundFixture() override {
-        engine::Log::setSink(previousSink_);
-        resetStatics();
-    }
+    SoundFixture() : host(quietDevice()) { addSilentGameClips(resources); }
+    ~SoundFixture() override { engine::Log::setSink(previousSink_); }
     void SetUp() override {
-        resetStatics();
         previousSink_ = engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
     }
 
@@ -53,10 +36,7 @@ protected:
     }
     // Frames of FrameSeconds for about that long, the backend following each one.
     void run(double seconds) {
-        for (double t = 0.0; t < seconds - 1e-6; t += FrameSeconds) {
-            scene.frame(FrameSeconds);
-            audio.update(scene.deltaTime());
-        }
+        for (double t = 0.0; t < seconds - 1e-6; t += FrameSeconds) host.frame(FrameSeconds);
     }
 
     const engine::NullAudioBackend::VoiceState& voiceOf(const engine::AudioSource* channel) const {
@@ -72,17 +52,31 @@ protected:
     std::vector<nlohmann::json> musicEvents() const { return events.entriesOfType("music"); }
     nlohmann::json musicSection() const { return automation.snapshot.build().at("music"); }
 
-    engine::EventLog events;
-    engine::NullAudioBackend audio;  // outlives the scene
-    engine::Resources resources{"in-memory-clips"};
-    engine::Automation automation;
-    engine::Services services;
-    engine::Scene scene{services};
+private:
+    gametest::FreshStatics statics_;  // first: the statics are reset once the scene is gone
+
+protected:
+    engine::HeadlessHost host;
+    engine::EventLog& events = host.events();
+    engine::NullAudioBackend& audio = host.audio();
+    engine::Resources& resources = host.resources();
+    engine::Automation& automation = host.automation();
+    engine::Services& services = host.services();
+    engine::Scene& scene = host.scene();
     holdfast::Params bootObject;  // stands for the boot object; its boot steps do not run
     std::vector<std::string> logLines;
 
 private:
-    static void resetStatics() { holdfast::GameScene::resetStatics(); }
+    // Nothing but the sound: no advertising, store or game services.
+    static engine::HeadlessHost::Setup quietDevice() {
+        engine::HeadlessHost::Setup setup;
+        setup.assets = "in-memory-clips";
+        setup.advertising = false;
+        setup.store = false;
+        setup.gameServices = false;
+        return setup;
+    }
+
     engine::Log::Sink previousSink_;
 };
 

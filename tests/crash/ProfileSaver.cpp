@@ -18,14 +18,11 @@
 #include <string>
 
 #include "base/DateTime.h"
+#include "content/GameHost.h"
 #include "persistence/Params.h"
 #include "persistence/ProfileSnapshot.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/system/Application.h"
-#include "platform/system/Clock.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
-#include "platform/system/Preferences.h"
 
 namespace {
 
@@ -79,14 +76,15 @@ int main(int argc, char** argv) {
     engine::Log::setSink([](std::string_view line) {
         if (line.starts_with("profile")) say("trouble " + std::string(line));
     });
-    engine::Application application;
-    application.setDataFolder(dataFolder);
-    engine::Preferences preferences(dataFolder / "prefs.json");
-    engine::Services services;
-    services.application = &application;
-    services.preferences = &preferences;
-    Params::useBackgroundSaves(true);
-    engine::Scene scene(services);
+    engine::HeadlessHost::Setup setup;
+    setup.advertising = false;
+    setup.store = false;
+    setup.gameServices = false;
+    engine::HeadlessHost host(setup);
+    host.events().setKeeping(false);  // it saves until it is killed: nothing piles up in memory
+    host.useDataFolder(dataFolder);
+    holdfast::GameHost::saveInBackground();
+    engine::Scene& scene = host.scene();
     scene.CreateObject("Params").AddComponent<Params>();
     scene.begin();
 

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "localisation/Translate.h"
 #include "persistence/Params.h"
-#include "platform/scene/Services.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
-#include "platform/system/Resources.h"
+#include "support/FreshStatics.h"
 
 namespace localisationtest {
 
@@ -28,27 +28,19 @@ inline std::filesystem::path sourceTable(const std::string& code) {
     return std::filesystem::path(HOLDFAST_SOURCE_DIR) / "assets" / "Languages" / (code + ".xml");
 }
 
-// Resources over an empty asset folder, so only the tables a test adds exist; the statics of
-// Translate and Params at their start values around each test, and the log captured.
+// The headless host over an empty asset folder, so only the tables a test adds exist; every static
+// at its start value around each test, and the log captured.
 class LocalisationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        holdfast::Translate::resetStatics();
-        holdfast::Params::resetStatics();
-        std::string pattern = (std::filesystem::temp_directory_path() / "holdfast-loc-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        resources = std::make_unique<engine::Resources>(folder_);
-        services.resources = resources.get();
-        previousSink_ = engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
-    }
-    void TearDown() override {
-        engine::Log::setSink(previousSink_);
-        holdfast::Translate::resetStatics();
-        holdfast::Params::resetStatics();
+    LocalisationTest() : folder_(emptyFolder()), host(assetsIn(folder_)) {}
+    ~LocalisationTest() override {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
+    void SetUp() override {
+        previousSink_ = engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
+    }
+    void TearDown() override { engine::Log::setSink(previousSink_); }
 
     void addTable(const std::string& code, const std::string& document) {
         resources->addText("Languages/" + code, document);
@@ -60,13 +52,31 @@ protected:
         holdfast::Translate::textchanged();
     }
 
-    std::unique_ptr<engine::Resources> resources;
-    engine::Services services;
-    std::vector<std::string> logLines;
-
 private:
+    static std::filesystem::path emptyFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "holdfast-loc-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        return pattern;
+    }
+    // The assets alone: no advertising, store or game services.
+    static engine::HeadlessHost::Setup assetsIn(const std::filesystem::path& folder) {
+        engine::HeadlessHost::Setup setup;
+        setup.assets = folder;
+        setup.advertising = false;
+        setup.store = false;
+        setup.gameServices = false;
+        return setup;
+    }
+
     std::filesystem::path folder_;
+    gametest::FreshStatics statics_;  // before the host: the statics are reset once the scene is gone
     engine::Log::Sink previousSink_;
+
+protected:
+    engine::HeadlessHost host;
+    engine::Resources* const resources = &host.resources();
+    engine::Services& services = host.services();
+    std::vector<std::string> logLines;
 };
 
 }  // namespace localisationtest

@@ -138,7 +138,6 @@ class LocalisationScene : public LocalisationTest {
 protected:
     void SetUp() override {
         LocalisationTest::SetUp();
-        services.application = &application;
         addTable("en", English);
         addTable("fr", French);
     }
@@ -152,8 +151,8 @@ protected:
         return object.GetComponent<engine::Label>()->text;
     }
 
-    engine::Application application;
-    engine::Scene scene{services};
+    engine::Application& application = host.application();
+    engine::Scene& scene = host.scene();
 };
 
 TEST_F(LocalisationScene, LabelsShowTheTableOfTheStoredLanguageAtSceneStart) {

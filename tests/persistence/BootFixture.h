@@ -14,20 +14,13 @@
 
 #include "audio/GameClips.h"
 #include "audio/Sound.h"
+#include "base/DateTime.h"
+#include "content/GameHost.h"
 #include "content/GameScene.h"
 #include "persistence/Params.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/headless/NullAudioBackend.h"
-#include "platform/input/Input.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/services/AdsSetting.h"
-#include "platform/services/LocalAdvertisingClient.h"
-#include "platform/system/Application.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
-#include "platform/system/Preferences.h"
-#include "platform/system/Resources.h"
 
 namespace boottest {
 
@@ -37,51 +30,47 @@ inline constexpr const char* TestConfig =
 
 // What one launch of the game holds: the device (data folder, system language), the preference
 // store read from storage, assets with the three text tables, the local advertising client and an
-// empty scene. Each launch drops what the previous one held in memory, as a new process would.
+// empty scene, on the headless host. Each launch drops what the previous one held in memory, as a new
+// process would.
 struct Launch {
     Launch(const std::filesystem::path& dataFolder, const std::filesystem::path& assetFolder,
            const std::string& systemLanguage)
-        : application(&events),
-          preferences(dataFolder / "prefs.json", &events),
-          resources(assetFolder),
-          advertising([this] { return scene.time(); }, &events, &ads),
-          scene(services) {
-        events.setGameTime([this] { return scene.time(); });
-        application.setDataFolder(dataFolder);
+        : host(deviceOver(assetFolder)), preferences(host.useDataFolder(dataFolder)) {
         application.setSystemLanguage(systemLanguage);
         for (const char* code : {"en", "fr", "it"})
             resources.addText(std::string("Languages/") + code, "<texts/>");
         resources.addText("content/config", TestConfig);
         // The lobby piece, so the audio service can start it.
         resources.addClip("Musics", engine::AudioClip::silent("LobbyMusic", 30.0));
-        services.events = &events;
-        services.application = &application;
-        services.preferences = &preferences;
-        services.resources = &resources;
-        services.audio = &audio;
-        services.advertising = &advertising;
-        services.input = &input;
     }
 
     // Frames of 1/60 s, the advertising client answering after each as the runner has it.
     void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            scene.frame(1.0f / 60.0f);
-            audio.update(scene.deltaTime());
-            advertising.update();
-        }
+        for (int i = 0; i < count; ++i) host.frame();
     }
 
-    engine::EventLog events;
-    engine::Application application;
-    engine::Preferences preferences;
-    engine::Resources resources;
-    engine::NullAudioBackend audio;
-    engine::Input input;
-    engine::AdsSetting ads;
-    engine::LocalAdvertisingClient advertising;
-    engine::Services services;
-    engine::Scene scene;  // last: it goes first, while the services it uses still exist
+    engine::HeadlessHost host;
+    engine::Preferences& preferences;
+    engine::EventLog& events = host.events();
+    engine::Application& application = host.application();
+    engine::Resources& resources = host.resources();
+    engine::NullAudioBackend& audio = host.audio();
+    engine::Input& input = host.input();
+    engine::AdsSetting& ads = host.automation().ads;
+    engine::LocalAdvertisingClient& advertising = *host.advertising();
+    engine::Services& services = host.services();
+    engine::Scene& scene = host.scene();
+
+private:
+    // No store or game services: a launch here never buys or reports.
+    static engine::HeadlessHost::Setup deviceOver(const std::filesystem::path& assetFolder) {
+        engine::HeadlessHost::Setup setup;
+        setup.assets = assetFolder;
+        setup.start = holdfast::DateTime::fromCivil(2025, 3, 1, 10, 15, 0, holdfast::DateTime::Kind::Local);
+        setup.store = false;
+        setup.gameServices = false;
+        return setup;
+    }
 };
 
 // A fresh data folder per test, process-wide statics at their start values around every launch,
@@ -164,7 +153,7 @@ protected:
     std::vector<std::string> logLines;
 
 private:
-    static void resetStatics() { holdfast::GameScene::resetStatics(); }
+    static void resetStatics() { holdfast::GameHost::resetStatics(); }
     engine::Log::Sink previousSink_;
 };
 

@@ -12,11 +12,8 @@
 
 #include "base/DateTime.h"
 #include "persistence/Params.h"
-#include "platform/scene/Services.h"
-#include "platform/system/Clock.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
-#include "platform/system/Preferences.h"
 
 namespace persistencetest {
 
@@ -32,21 +29,26 @@ inline void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// What one run of the game holds of the outside world: preferences read from the data folder,
-// an event log and a clock stopped at a known local time.
+// What one run of the game holds of the outside world, on the headless host: preferences read from
+// the data folder, an event log and a clock stopped at a known local time (no frame runs).
 struct Process {
     explicit Process(const std::filesystem::path& preferencesFolder)
-        : preferences(preferencesFolder / "prefs.json", &events),
-          clock(holdfast::DateTime::fromCivil(2025, 3, 1, 10, 15, 0, holdfast::DateTime::Kind::Local),
-                [] { return 0.0; }) {
-        services.events = &events;
-        services.preferences = &preferences;
-        services.clock = &clock;
+        : host(stoppedDevice()), preferences(host.useDataFolder(preferencesFolder)) {}
+    engine::HeadlessHost host;
+    engine::Preferences& preferences;
+    engine::EventLog& events = host.events();
+    engine::Clock& clock = host.clock();
+    engine::Services& services = host.services();
+
+private:
+    static engine::HeadlessHost::Setup stoppedDevice() {
+        engine::HeadlessHost::Setup setup;
+        setup.start = holdfast::DateTime::fromCivil(2025, 3, 1, 10, 15, 0, holdfast::DateTime::Kind::Local);
+        setup.advertising = false;
+        setup.store = false;
+        setup.gameServices = false;
+        return setup;
     }
-    engine::EventLog events;
-    engine::Preferences preferences;
-    engine::Clock clock;
-    engine::Services services;
 };
 
 // A fresh data folder per test, the statics of Params reset around it, and "boots" that stand for

@@ -13,16 +13,17 @@
 #include "content/BackgroundBuilder.h"
 #include "content/ContentXml.h"
 #include "persistence/Params.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/Services.h"
 #include "platform/system/Log.h"
 #include "platform/system/Random.h"
 #include "platform/system/Resources.h"
 #include "playfield/BackgroundGenerator.h"
 #include "playfield/BackgroundPart.h"
+#include "support/FreshStatics.h"
 
 namespace {
 
@@ -40,17 +41,11 @@ constexpr float Slot = static_cast<float>(BackgroundGenerator::offsetZ);
 // real one collects them, and the chain root with its parking place.
 class BackgroundTilesTest : public ::testing::Test {
 protected:
+    BackgroundTilesTest() : host(assetsOnly()) { host.services().models = &models; }
     void SetUp() override {
-        Params::resetStatics();
-        services.resources = &resources;
-        services.models = &models;
-        scene = std::make_unique<engine::Scene>(services);
         previousSink = engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
     }
-    void TearDown() override {
-        engine::Log::setSink(previousSink);
-        Params::resetStatics();
-    }
+    void TearDown() override { engine::Log::setSink(previousSink); }
 
     // Builds the tiles, then shows the world: its chain is built 0.1 s after the world change.
     BackgroundGenerator& showWorld(ThemeEnum world, std::uint64_t seed) {
@@ -71,7 +66,7 @@ protected:
     }
 
     void frames(int count, float seconds) {
-        for (int i = 0; i < count; ++i) scene->frame(seconds);
+        for (int i = 0; i < count; ++i) host.frame(seconds);
     }
 
     bool logged() const {
@@ -79,10 +74,21 @@ protected:
                            [](const std::string& line) { return line.rfind("background:", 0) == 0; });
     }
 
-    engine::Services services;
-    engine::Resources resources{HOLDFAST_ASSET_DIR};
-    engine::ModelRegistry models;
-    std::unique_ptr<engine::Scene> scene;
+    // The shipped assets; no advertising, store or game services.
+    static engine::HeadlessHost::Setup assetsOnly() {
+        engine::HeadlessHost::Setup setup;
+        setup.assets = HOLDFAST_ASSET_DIR;
+        setup.advertising = false;
+        setup.store = false;
+        setup.gameServices = false;
+        return setup;
+    }
+
+    gametest::FreshStatics statics;  // first: the statics are reset once the scene is gone
+    engine::ModelRegistry models;    // outlives the scene that draws with it
+    engine::HeadlessHost host;
+    engine::Resources& resources = host.resources();
+    engine::Scene* const scene = &host.scene();
     std::vector<std::string> logLines;
     engine::Log::Sink previousSink;
 };

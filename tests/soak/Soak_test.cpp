@@ -11,6 +11,7 @@
 #include "app/HeadlessRunner.h"
 #include "audio/Sound.h"
 #include "autoplay/Autoplay.h"
+#include "content/GameHost.h"
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
@@ -40,7 +41,7 @@ std::int64_t residentBytes() {
 
 // What a process starts with, as a restart finds it.
 void resetProcessStatics() {
-    GameScene::resetStatics();
+    holdfast::GameHost::resetStatics();
 }
 
 // The data folder, in memory where the system has a memory-backed folder: the soak is about the
@@ -148,7 +149,6 @@ TEST(Soak, TheBotPlaysSessionAfterSessionAndEveryRunKeepsTheBooks) {
         ASSERT_EQ(finished, target) << "the bot stopped finishing runs in session " << session;
         total.add(bot.report());
         (session == 0 ? rssWarm : rssEnd) = residentBytes();
-        engine::Random::setProcessSeed(std::nullopt);
     }
     resetProcessStatics();
 

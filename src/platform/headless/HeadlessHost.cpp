@@ -48,11 +48,12 @@ std::optional<std::string> HeadlessHost::claimDataFolder(const std::filesystem::
     return std::nullopt;
 }
 
-void HeadlessHost::useDataFolder(const std::filesystem::path& folder) {
+Preferences& HeadlessHost::useDataFolder(const std::filesystem::path& folder) {
     application_.setDataFolder(folder);
     preferences_ = std::make_unique<Preferences>(folder / "prefs.json", &events_);
     services_.preferences = preferences_.get();
     if (gameServices_) startGameServices();
+    return *preferences_;
 }
 
 void HeadlessHost::startGameServices() {

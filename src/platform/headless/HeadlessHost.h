@@ -50,8 +50,8 @@ public:
     // Makes the folder if needed and takes it for this process, then uses it; why not, when it
     // cannot be made or another process holds it.
     std::optional<std::string> claimDataFolder(const std::filesystem::path& folder);
-    // The game's files live in the folder: its preferences and the game services' store.
-    void useDataFolder(const std::filesystem::path& folder);
+    // The game's files live in the folder: its preferences (returned) and the game services' store.
+    Preferences& useDataFolder(const std::filesystem::path& folder);
     // The automation targets every scene has: "nothing" and every UI object by name.
     void addEngineTargets() { addEngineTargets(automation_, scene_); }
     // The same for a scene on another backend.
