@@ -63,6 +63,7 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     run.buildMoments(camera, hud.canvas(), menu.Clock);
     const HudBuilder::BoosterParts& boosters = hud.boosterParts();
     run.buildBoosterShow(game, boosters.boostTimerIcon, boosters.slowTimerIcon, boosters.boostGlow);
+    hud.buildCoinFlight(menu);
     // The overlay panels draw over everything else on the canvas; the advertising views have their own.
     ShopScreenBuilder::build(scene, hud.canvas(), menu);
     OptionsScreenBuilder::build(scene, hud.canvas(), menu, boot,

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/CoinFlight.h"
 #include "ui/Menu.h"
 
 namespace holdfast {
@@ -110,6 +111,21 @@ void HudBuilder::bindBoosters(MotorGame& game) const {
         if (!boosterButtons_[id]) throw engine::Fault("the booster buttons have not been built yet");
         ClickSound::bindTo(*boosterButtons_[id]);
         boosterButtons_[id]->onClick.bind(game, "activateBooster", id);
+    }
+}
+
+void HudBuilder::buildCoinFlight(const Menu& menu) {
+    constexpr int Coins = 6;  // more than the count's steps can keep in the air at once
+    auto& flight = scene_.CreateObject("CoinFlight", &canvas()).AddComponent<CoinFlight>();
+    flight.object().AddComponent<engine::RectTransform>().fillParent();
+    flight.from = menu.GameOverResources;
+    flight.to = menu.GameOverMoney;
+    for (int i = 0; i < Coins; ++i) {
+        engine::Image& coin = icon("FlyingCoin", flight.object());
+        coin.object().name = "FlyingCoin" + std::to_string(i);
+        coin.object().RequireComponent<engine::RectTransform>().pivot = glm::vec2(0.5f);
+        coin.object().SetActive(false);
+        flight.coins.push_back(&coin);
     }
 }
 

@@ -43,6 +43,9 @@ public:
     // The in-game booster buttons spend boosters through the run controller.
     void bindBoosters(MotorGame& game) const;
     const BoosterParts& boosterParts() const { return boosterParts_; }
+    // The coins that fly from the resources to the coins earned as the game-over screen counts
+    // them, on the canvas above the screens built so far.
+    void buildCoinFlight(const Menu& menu);
     // Every widget of hud.xml must have been built: a name the display does not have is a mistake.
     void checkEveryLookUsed() const;
 

@@ -198,8 +198,7 @@ SceneObject* Animator::targetOf(const AnimationClip& clip, std::size_t curve) {
     if (binding_.clip != &clip || binding_.stamp != stamp) {
         const auto& curves = clip.curves();
         binding_.targets.resize(curves.size());
-        for (std::size_t i = 0; i < curves.size(); ++i)
-            binding_.targets[i] = object().Find(curves[i].path());
+        for (std::size_t i = 0; i < curves.size(); ++i) binding_.targets[i] = object().Find(curves[i].path());
         binding_.clip = &clip;
         binding_.stamp = stamp;
     }

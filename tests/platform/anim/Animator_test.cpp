@@ -364,32 +364,33 @@ TEST_P(AnimatorRebindTest, CurvesKeyWhatTheirPathNamesNow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, AnimatorRebindTest,
-    ::testing::Values(
-        RebindCase{"nothing", false, [](Scene&, SceneObject&, SceneObject& panel) { return &panel; }},
-        RebindCase{"replaced by a new object of the name", true,
-                   [](Scene& scene, SceneObject& root, SceneObject& panel) {
-                       scene.Destroy(panel);
-                       scene.frame(0.0f);  // removed at the frame's end
-                       return &scene.CreateObject("Panel", &root);
-                   }},
-        RebindCase{"moved away and another moved in", false,
-                   [](Scene& scene, SceneObject& root, SceneObject& panel) {
-                       SceneObject& other = scene.CreateObject("Panel");
-                       panel.SetParent(nullptr);
-                       other.SetParent(&root);
-                       return &other;
-                   }},
-        RebindCase{"renamed, and another renamed to it", false,
-                   [](Scene& scene, SceneObject& root, SceneObject& panel) {
-                       SceneObject& other = scene.CreateObject("Spare", &root);
-                       panel.rename("Away");
-                       other.rename("Panel");
-                       return &other;
-                   }},
-        RebindCase{"moved away", false, [](Scene&, SceneObject&, SceneObject& panel) -> SceneObject* {
-                       panel.SetParent(nullptr);
-                       return nullptr;
-                   }}),
+    ::testing::Values(RebindCase{"nothing", false,
+                                 [](Scene&, SceneObject&, SceneObject& panel) { return &panel; }},
+                      RebindCase{"replaced by a new object of the name", true,
+                                 [](Scene& scene, SceneObject& root, SceneObject& panel) {
+                                     scene.Destroy(panel);
+                                     scene.frame(0.0f);  // removed at the frame's end
+                                     return &scene.CreateObject("Panel", &root);
+                                 }},
+                      RebindCase{"moved away and another moved in", false,
+                                 [](Scene& scene, SceneObject& root, SceneObject& panel) {
+                                     SceneObject& other = scene.CreateObject("Panel");
+                                     panel.SetParent(nullptr);
+                                     other.SetParent(&root);
+                                     return &other;
+                                 }},
+                      RebindCase{"renamed, and another renamed to it", false,
+                                 [](Scene& scene, SceneObject& root, SceneObject& panel) {
+                                     SceneObject& other = scene.CreateObject("Spare", &root);
+                                     panel.rename("Away");
+                                     other.rename("Panel");
+                                     return &other;
+                                 }},
+                      RebindCase{"moved away", false,
+                                 [](Scene&, SceneObject&, SceneObject& panel) -> SceneObject* {
+                                     panel.SetParent(nullptr);
+                                     return nullptr;
+                                 }}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(AnimatorTest, ACopiedAnimatorKeysTheCopy) {
