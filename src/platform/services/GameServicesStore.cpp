@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -112,6 +113,7 @@ GameServicesStore::~GameServicesStore() = default;
 
 void GameServicesStore::openOrRecover() {
     opened_.reset();
+    written_.clear();
     if (file_.empty()) {
         if (const auto failure = open({})) Log::line("game services: no store at all: " + failure->reason);
         return;
@@ -213,6 +215,7 @@ GameServicesStore::OpenFailure GameServicesStore::failureOf(int code) const {
 }
 
 void GameServicesStore::close() {
+    written_.clear();
     upsertProgress_.reset();
     insertScore_.reset();
     pruneScores_.reset();
@@ -266,7 +269,16 @@ void GameServicesStore::followRemovedFile() {
 
 bool GameServicesStore::recordProgress(const std::string& achievementId, double percent) {
     followRemovedFile();
+    // Every block press reports the same progress again: a report the row already holds costs no
+    // transaction.
+    if (holdsProgress(achievementId, percent)) return true;
     return insertProgress(achievementId, percent);
+}
+
+bool GameServicesStore::holdsProgress(const std::string& achievementId, double percent) const {
+    const auto held = written_.find(achievementId);
+    if (held == written_.end()) return false;
+    return percent <= held->second.progress && (percent < 100.0 || held->second.unlocked);
 }
 
 bool GameServicesStore::recordScore(const std::string& leaderboardId, std::int64_t score) {
@@ -281,7 +293,11 @@ bool GameServicesStore::insertProgress(const std::string& achievementId, double 
     sqlite3_bind_text(statement, 1, achievementId.data(), static_cast<int>(achievementId.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_double(statement, 2, percent);
-    return run(statement, "an achievement");
+    if (!run(statement, "an achievement")) return false;
+    const auto [held, first] = written_.try_emplace(achievementId, HeldProgress{percent, false});
+    held->second.progress = std::max(held->second.progress, percent);
+    held->second.unlocked = held->second.unlocked || percent >= 100.0;
+    return true;
 }
 
 bool GameServicesStore::insertScore(const std::string& leaderboardId, std::int64_t score) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,8 @@ private:
     // one holding every record of the old.
     void followRemovedFile();
     bool insertProgress(const std::string& achievementId, double percent);
+    // Whether the open database already holds this progress, as far as this store wrote it.
+    bool holdsProgress(const std::string& achievementId, double percent) const;
     bool insertScore(const std::string& leaderboardId, std::int64_t score);
 
     std::filesystem::path file_;
@@ -95,6 +98,12 @@ private:
     Statement selectAchievements_;
     Statement selectScores_;
     std::optional<FileIdentity> opened_;  // the file the database was opened from
+    // What each achievement's row holds after this store's last write to it in the open database.
+    struct HeldProgress {
+        double progress = 0.0;
+        bool unlocked = false;
+    };
+    std::map<std::string, HeldProgress, std::less<>> written_;
     bool failureLogged_ = false;
 };
 
