@@ -133,6 +133,7 @@ bool Autoplay::tap(const std::string& name) {
 }
 
 void Autoplay::beforeFrame() {
+    blockThisFrame_.reset();
     noteRunBoundaries();
     noteGrants();
     report_.setPlayedSeconds(now());
@@ -220,7 +221,8 @@ bool Autoplay::answerFirstLaunch() {
 // In a run.
 
 std::optional<glm::vec2> Autoplay::targetBlock() const {
-    return pointOf("block");
+    if (!blockThisFrame_) blockThisFrame_ = pointOf("block");
+    return *blockThisFrame_;
 }
 
 bool Autoplay::threatAt(glm::vec2 point, double extraSeconds) const {
@@ -228,10 +230,15 @@ bool Autoplay::threatAt(glm::vec2 point, double extraSeconds) const {
 }
 
 bool Autoplay::seesThreat(glm::vec2 point, double extraSeconds) const {
+    for (const Sighting& seen : sightingsThisFrame_)
+        if (seen.point == point && seen.extraSeconds == extraSeconds) return seen.threatened;
     const MotorGame* run = game();
     const engine::Input* input = scene_.services().input;
-    if (!run || !run->Cam || !input) return false;
-    return hazard_.threatens(run->Cam->ScreenPointToRay(point, input->screenSize()), extraSeconds);
+    const bool threatened =
+        run && run->Cam && input &&
+        hazard_.threatens(run->Cam->ScreenPointToRay(point, input->screenSize()), extraSeconds);
+    sightingsThisFrame_.push_back({point, extraSeconds, threatened});
+    return threatened;
 }
 
 void Autoplay::judgeLapse(bool threatened) {
@@ -293,6 +300,7 @@ void Autoplay::keepFinger() {
 void Autoplay::playRun() {
     const Generation* area = shownArea();
     hazard_.observe(now(), area && area->Weapon ? &area->Weapon->object() : nullptr);
+    sightingsThisFrame_.clear();  // judged against the sight just taken
     const MotorGame& run = *game();
     const auto target = targetBlock();
     judgeLapse(seesThreat(hand_.down() ? hand_.position() : target.value_or(hand_.position())));

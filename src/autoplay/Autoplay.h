@@ -174,6 +174,14 @@ private:
     std::optional<int> themeBeforeTap_;
     int stintLeft_ = 0;
     std::uint32_t moneyBought_ = 0;
+    // The scene stands still while the bot decides a frame: what it reads of the run is read once.
+    struct Sighting {
+        glm::vec2 point;
+        double extraSeconds;
+        bool threatened;
+    };
+    mutable std::optional<std::optional<glm::vec2>> blockThisFrame_;
+    mutable std::vector<Sighting> sightingsThisFrame_;
 };
 
 }  // namespace holdfast
