@@ -6,18 +6,7 @@ if(screen_run_skipped)
 endif()
 set(ENV{ALSOFT_DRIVERS} null)
 
-file(STRINGS ${SCRIPT} after_line REGEX "^# after: ")
-if(after_line)
-  string(REGEX REPLACE "^# after: " "" setup "${after_line}")
-  execute_process(
-    COMMAND ${HOLDFAST} --headless --data-dir ${WORK}/data
-            --script ${CMAKE_CURRENT_LIST_DIR}/setup/${setup}.hf ${extra}
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "setup/${setup}.hf failed before ${SCRIPT} (exit ${rc})")
-  endif()
-endif()
+play_setup()
 
 file(MAKE_DIRECTORY ${WORK}/strip)
 execute_process(

@@ -18,18 +18,7 @@ file(STRINGS ${SCRIPT} dimmed_line REGEX "^# dimmed: ")
 string(REGEX REPLACE "^# dimmed: " "" dimmed "${dimmed_line}")
 separate_arguments(dimmed UNIX_COMMAND "${dimmed}")
 
-file(STRINGS ${SCRIPT} after_line REGEX "^# after: ")
-if(after_line)
-  string(REGEX REPLACE "^# after: " "" setup "${after_line}")
-  execute_process(
-    COMMAND ${HOLDFAST} --headless --data-dir ${WORK}/data
-            --script ${CMAKE_CURRENT_LIST_DIR}/setup/${setup}.hf ${extra}
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "setup/${setup}.hf failed before ${SCRIPT} (exit ${rc})")
-  endif()
-endif()
+play_setup()
 
 get_filename_component(folder ${PICTURE} DIRECTORY)
 file(MAKE_DIRECTORY ${folder})

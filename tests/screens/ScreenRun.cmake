@@ -1,5 +1,23 @@
-# Shared by the screen and recording runs: a fresh work folder, the off-screen driver, the probe that
-# skips the test where no off-screen window opens, and the options of the script's leading "#! " line.
+# Shared by the screen, moment, tour and recording runs: a fresh work folder, the off-screen driver,
+# the probe that skips the test where no off-screen window opens, and the options of the script's
+# leading "#! " line.
+# A "# after: NAME" line first plays setup/NAME.hf headless on the same data folder (with the same
+# options), so that a screen of a returning player does not pay for the first launch in drawn frames.
+macro(play_setup)
+  file(STRINGS ${SCRIPT} after_line REGEX "^# after: ")
+  if(after_line)
+    string(REGEX REPLACE "^# after: " "" setup "${after_line}")
+    execute_process(
+      COMMAND ${HOLDFAST} --headless --data-dir ${WORK}/data
+              --script ${CMAKE_CURRENT_LIST_DIR}/setup/${setup}.hf ${extra}
+      WORKING_DIRECTORY ${WORK}
+      RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "setup/${setup}.hf failed before ${SCRIPT} (exit ${rc})")
+    endif()
+  endif()
+endmacro()
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 set(ENV{SDL_VIDEODRIVER} offscreen)
