@@ -45,6 +45,10 @@ constexpr float LongTitleFont = 72.0f;  // a title that runs long in some langua
 constexpr float TutorialFont = 56.0f;   // two long lines over the playfield, each still on one line
 
 constexpr const char* LockPicture = "lock";
+constexpr const char* CoinPicture = "coin";
+const glm::vec4 CoinGold{1.0f, 0.8f, 0.2f, 1.0f};
+const glm::vec4 ShortPriceColour{1.0f, 0.62f, 0.6f, 1.0f};  // a price the balance falls short of
+const PanelPlace UnlockPlace{uianchor::Bottom, {0.0f, -320.0f}, {560.0f, 110.0f}};
 const glm::vec2 CarouselArrowSize{150.0f, 150.0f};
 const glm::vec2 MenuButtonSize{380.0f, 130.0f};
 constexpr float MenuButtonGap = 60.0f;
@@ -148,6 +152,22 @@ std::shared_ptr<const engine::AnimationClip> gameOverEntrance() {
     return clip;
 }
 
+void buildUnlockButton(PanelMaker& make, Menu& menu) {
+    engine::Button& unlock = make.plainButton("BtnUnlock", menu.Lock->object(), UnlockPlace);
+    unlock.onClick.bind(menu, "GetTheme");
+    engine::SceneObject& face = unlock.object();
+    make.caption("BtnUnlockLabel", face, {Left, {30.0f, 0.0f}, {300.0f, 90.0f}}, TextFont, text::Unlock)
+        .alignment = engine::TextAlignment::Left;
+    menu.UnlockPrice = &make.label("UnlockPrice", face, {Right, {-100.0f, 0.0f}, {230.0f, 90.0f}}, TextFont);
+    menu.UnlockPrice->alignment = engine::TextAlignment::Right;
+    make.image("UnlockCoin", face, {Right, {-30.0f, 0.0f}, {60.0f, 60.0f}}, CoinGold).picture = CoinPicture;
+    menu.BtnUnlock = &unlock;
+    menu.unlockFace = PanelMaker::ButtonFace;
+    menu.unlockShortFace = PanelMaker::QuietButtonFace;
+    menu.unlockPriceColour = menu.UnlockPrice->faceColor;
+    menu.unlockShortPriceColour = ShortPriceColour;
+}
+
 void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
     engine::SceneObject& main = make.panel("NotGameUI", screens);
     menu.NotGameUI = &main;
@@ -185,9 +205,10 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     menu.Lock->picture = LockPicture;
     make.platedCaption("LockCaption", menu.Lock->object(), {Bottom, {0.0f, -80.0f}, {400.0f, 60.0f}},
                        SmallFont, text::LockCaption);
-    // The unlock button goes with the lock: it is there only while the world shown is locked.
-    make.button("BtnUnlock", menu.Lock->object(), {Bottom, {0.0f, -320.0f}, {420.0f, 110.0f}}, text::Unlock)
-        .onClick.bind(menu, "GetTheme");
+    // The unlock button goes with the lock: it is there only while the world shown is locked. It
+    // shows the world's price beside its caption, dimmed while the balance falls short (a press
+    // then still opens the offer, which leads to the shop).
+    buildUnlockButton(make, menu);
     menu.Lock->object().SetActive(false);  // shown for a world not owned
     menu.BestScore =
         &make.platedLabel("BestScore", main, {Bottom, {0.0f, 570.0f}, {800.0f, 70.0f}}, TextFont);

@@ -1,5 +1,7 @@
 #include "ui/MainScreen.h"
 
+#include <algorithm>
+
 #include "base/NumberFormat.h"
 #include "persistence/Profile.h"
 #include "platform/anim/Animator.h"
@@ -40,6 +42,15 @@ void MainScreen::showCoinChange(const std::string& change, glm::vec4 colour) con
     floating.faceColor = colour;
     floating.text = change;
     floating.object().RequireComponent<engine::Animator>().SetTrigger("Fade");
+}
+
+void MainScreen::showUnlock(std::int32_t price, bool affordable) const {
+    if (BtnUnlock == nullptr) return;
+    if (engine::Image* face = BtnUnlock->object().GetComponent<engine::Image>())
+        face->color = affordable ? unlockFace : unlockShortFace;
+    engine::Label& shown = need(UnlockPrice, "UnlockPrice");
+    shown.text = formatCoins(static_cast<std::uint32_t>(std::max(price, 0)));
+    shown.faceColor = affordable ? unlockPriceColour : unlockShortPriceColour;
 }
 
 void MainScreen::setArrowsEnabled(bool enabled) const {

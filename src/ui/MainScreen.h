@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -32,6 +33,14 @@ struct MainScreen {
     engine::Label* ExtractCount = nullptr;
     engine::Label* ShieldCount = nullptr;
     engine::Label* SlowerCount = nullptr;
+    // The unlock button under the lock carries the world's price; its face and the price's colour
+    // say whether the balance affords it.
+    engine::Button* BtnUnlock = nullptr;
+    engine::Label* UnlockPrice = nullptr;
+    glm::vec4 unlockFace{1.0f};
+    glm::vec4 unlockShortFace{1.0f};
+    glm::vec4 unlockPriceColour{1.0f};
+    glm::vec4 unlockShortPriceColour{1.0f};
 
     void showBalance(const Profile& profile) const;
     void showStock(const Profile& profile) const;
@@ -43,6 +52,9 @@ struct MainScreen {
     // The floating change of the balance, faded in its colour.
     void showCoinChange(const std::string& change, glm::vec4 colour) const;
     void setArrowsEnabled(bool enabled) const;
+    // The price of the world on show on the unlock button, in the look of an affordable or a
+    // too-dear world; a scene without the button has nothing to show.
+    void showUnlock(std::int32_t price, bool affordable) const;
 };
 
 }  // namespace holdfast

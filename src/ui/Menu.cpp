@@ -155,6 +155,7 @@ void Menu::UpdateMenu() {
     Params::SaveProfile();
     showStock(profile);
     showBestScore(HasTheme() ? bestScoreCaption() : std::string());
+    showUnlockOffer();
 }
 
 void Menu::SetDeadZone(bool isOn) {

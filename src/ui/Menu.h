@@ -162,6 +162,8 @@ private:
     void rebuildFingerHint() const;
     void placeFinger() const;
     void reportWorldUnlocked() const;
+    // The unlock button's price and look for the world on show and the balance.
+    void showUnlockOffer() const;
     void openPage(const std::string& address, const char* page) const;
     engine::Animator& screens() const;
     Generation& currentArea() const;

@@ -98,6 +98,7 @@ void Menu::ThemeChanged() {
     showWorld(owned, bestScoreCaption(),
               Translate::GetText(owned ? OwnedInstructionText : LockedInstructionText),
               Translate::GetText(FirstWorldNameText + currentTheme));
+    showUnlockOffer();
     slideToShown();
     applyLook(area);
     // During the first launch the tutorial places the finger itself.
@@ -196,6 +197,12 @@ void Menu::BuyTheme() {
     // Shown again, now owned: the area builds its pool and fills its start block.
     ThemeChanged();
     reportWorldUnlocked();
+}
+
+void Menu::showUnlockOffer() const {
+    if (BtnUnlock == nullptr) return;
+    const std::int32_t price = currentArea().Price;
+    showUnlock(price, affords(Params::profile.Money, price));
 }
 
 void Menu::reportWorldUnlocked() const {

@@ -201,6 +201,57 @@ TEST_F(CarouselTest, OneCoinShortThePriceIsRedAndConfirmingOpensTheShopAndCloses
     EXPECT_TRUE(achievements().empty());
 }
 
+// The unlock button carries the price of the world on show, written as the balance is, and
+// dims while the balance falls short; it stays pressable either way.
+struct UnlockOffer {
+    const char* name;
+    std::int32_t price;
+    std::uint32_t money;
+    const char* shown;
+    bool affordable;
+};
+
+class UnlockButtonTest : public CarouselTest, public ::testing::WithParamInterface<UnlockOffer> {
+protected:
+    glm::vec4 unlockFace() const { return menu().BtnUnlock->object().GetComponent<engine::Image>()->color; }
+};
+
+TEST_P(UnlockButtonTest, ShowsThePriceAsCoinsAndDimsWhileTheBalanceFallsShort) {
+    const UnlockOffer& offer = GetParam();
+    startOwning({0}, 0);
+    area(ThemeEnum::Desert).Price = offer.price;
+    Params::profile.Money = offer.money;
+    browse("BtnNextTheme");
+    ASSERT_TRUE(shown("BtnUnlock"));
+    EXPECT_EQ(menu().UnlockPrice->text, offer.shown);
+    EXPECT_NE(menu().unlockFace, menu().unlockShortFace);
+    EXPECT_NE(menu().unlockPriceColour, menu().unlockShortPriceColour);
+    EXPECT_EQ(unlockFace(), offer.affordable ? menu().unlockFace : menu().unlockShortFace);
+    EXPECT_EQ(menu().UnlockPrice->faceColor,
+              offer.affordable ? menu().unlockPriceColour : menu().unlockShortPriceColour);
+    ASSERT_TRUE(click("BtnUnlock"));
+    EXPECT_TRUE(shown("BuyPopup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, UnlockButtonTest,
+                         ::testing::Values(UnlockOffer{"Affordable", 1200, 1200, "1200", true},
+                                           UnlockOffer{"OneCoinShort", 1200, 1199, "1200", false},
+                                           UnlockOffer{"ThousandsAsTheBalanceShowsThem", 250'000, 10,
+                                                       "250<size=30>K", false},
+                                           UnlockOffer{"Free", 0, 0, "0", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnlockButtonTest, CoinsCountedInWhileTheWorldIsShownBrightenTheButton) {
+    startOwning({0}, 0);
+    Params::profile.Money = priceOf(1) - 1;
+    browse("BtnNextTheme");
+    ASSERT_EQ(unlockFace(), menu().unlockShortFace);
+    Params::profile.Money = priceOf(1);
+    menu().UpdateMenu();
+    EXPECT_EQ(unlockFace(), menu().unlockFace);
+    EXPECT_EQ(menu().UnlockPrice->faceColor, menu().unlockPriceColour);
+}
+
 struct Affordable {
     const char* name;
     std::uint32_t money;
