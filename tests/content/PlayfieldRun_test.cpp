@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "audio/Sound.h"
 #include "content/SceneFixture.h"
@@ -11,7 +12,9 @@
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -415,6 +418,61 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowShape{{1536, 2048}, "Tablet"}, WindowShape{{1920, 1080}, "Landscape"},
                       WindowShape{{2560, 1080}, "UltraWide"}, WindowShape{{3840, 1080}, "SuperWide"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+const auto WindowShapes = ::testing::Values(
+    WindowShape{{540, 960}, "Phone"}, WindowShape{{1080, 2400}, "Tall"}, WindowShape{{1536, 2048}, "Tablet"},
+    WindowShape{{1920, 1080}, "Landscape"}, WindowShape{{2560, 1080}, "UltraWide"});
+
+class GroundFillTest : public SceneFixture,
+                       public ::testing::WithParamInterface<std::tuple<ThemeEnum, WindowShape>> {
+protected:
+    // The largest flat piece of a world's scenery: the ground everything else stands on.
+    static const engine::SceneObject* groundOf(ThemeEnum world) {
+        const engine::SceneObject* scenery = area(world).object().Find(nameOf(world) + "Scenery");
+        const engine::SceneObject* ground = nullptr;
+        for (const engine::SceneObject* piece :
+             scenery ? scenery->children() : std::vector<engine::SceneObject*>{}) {
+            const auto* renderer = piece->GetComponent<engine::MeshRenderer>();
+            if (!renderer || renderer->shape != engine::MeshRenderer::Shape::Plane) continue;
+            if (!ground ||
+                piece->localScale.x * piece->localScale.z > ground->localScale.x * ground->localScale.z)
+                ground = piece;
+        }
+        return ground;
+    }
+};
+
+// What the eye sees at the screen's corners and at the middle of its top edge is the world's ground,
+// within the camera's reach: no band of the empty background above it, no edge of the world beside it.
+TEST_P(GroundFillTest, TheGroundFillsTheWindowToItsCorners) {
+    const auto [world, shape] = GetParam();
+    input.setScreenSize(shape.size);
+    returningPlayerOn(world);
+    build();
+    begin();
+    wait(FrameSeconds);
+    const engine::SceneObject* ground = groundOf(world);
+    ASSERT_NE(ground, nullptr);
+    const glm::mat4 toGround = glm::inverse(ground->worldMatrix());
+    const glm::vec3 groundPoint = glm::vec3(ground->worldMatrix() * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec2 size = shape.size;
+    for (const glm::vec2 corner : {glm::vec2(0.0f), glm::vec2(size.x, 0.0f), glm::vec2(0.0f, size.y), size,
+                                   glm::vec2(size.x / 2.0f, 0.0f), glm::vec2(size.x / 2.0f, size.y)}) {
+        const engine::Ray ray = game().Cam->ScreenPointToRay(corner, size);
+        ASSERT_LT(ray.direction.y, 0.0f) << "the eye looks at the sky at " << corner.x << "," << corner.y;
+        const float along = (groundPoint.y - ray.origin.y) / ray.direction.y;
+        const glm::vec3 hit = ray.origin + along * ray.direction;
+        EXPECT_LT(along * glm::length(ray.direction), game().Cam->farClip) << corner.x << "," << corner.y;
+        const glm::vec3 local = glm::vec3(toGround * glm::vec4(hit, 1.0f));
+        EXPECT_LE(std::abs(local.x), 0.5f) << "beside the ground at " << corner.x << "," << corner.y;
+        EXPECT_LE(std::abs(local.z), 0.5f) << "beyond the ground at " << corner.x << "," << corner.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldsAndWindows, GroundFillTest, ::testing::Combine(AllWorlds, WindowShapes),
+                         [](const auto& info) {
+                             return nameOf(std::get<0>(info.param)) + std::get<1>(info.param).name;
+                         });
 
 class AvoidTest : public RunTest, public ::testing::WithParamInterface<float> {};
 
