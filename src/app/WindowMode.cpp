@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/HeadlessRunner.h"
+#include "app/PageSnapshot.h"
 #include "app/TerminationSignal.h"
 #include "app/WindowSession.h"
 #include "automation/ScriptParser.h"
@@ -134,6 +135,7 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
         windowOptions(options, session, audio.backend.get()),
         [&session](engine::Scene& scene, engine::Services& services) { session.build(scene, services); },
         windowHooks);
+    PageSnapshot::show(nullptr);  // the scene is gone
     return finishRun(session, options, code);
 #else
     (void)options;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/HeadlessRunner.h"
+#include "app/PageSnapshot.h"
 #include "app/TerminationSignal.h"
 #include "audio/Sound.h"
 #include "automation/ScreenLayout.h"
@@ -97,6 +98,7 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     automation_.snapshot.add(ScreenLayout::Section, [&scene] { return ScreenLayout::of(scene); });
     GameScene::build(scene);
     if (script_) runner_.emplace(*script_, scene, pointer_);
+    PageSnapshot::show(&scene);
 }
 
 // A script reads the device clock in game time, as headless, so that its expectations hold however

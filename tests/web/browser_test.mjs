@@ -1,6 +1,7 @@
 // The browser build played in Debian's Chromium, headless, on a phone-sized screen with touch:
 //   1. a first launch with real touches: consent, finger choice, the guided run held by a finger
-//      (a second finger comes and goes meanwhile), the game over and the way back;
+//      (a second finger comes and goes meanwhile), the game over and the way back; each touch goes
+//      where the game drew its target in the frame before, so a slow machine only plays slower;
 //   2. a reload of the page, after which the stored progress is checked by a script in the page;
 //   3. the automation scripts of tests/e2e played in the page, each with a fresh profile.
 // Usage: node tests/web/browser_test.mjs PAGE_DIR [--screenshot FILE] [--figures FILE] [--only NAME...]
@@ -42,72 +43,121 @@ async function playScript(browser, path, text, { keep = false, seconds = 900 } =
 
 // A screen point of the game (drawable pixels from the bottom left) in CSS pixels from the top left.
 async function toPage(browser, point) {
-  const { width, height, ratio } = await browser.evaluate(
-    '({width: canvas.width, height: canvas.height, ratio: canvas.width / canvas.clientWidth})');
-  return { x: point[0] / ratio, y: (height - point[1]) / ratio, width, height };
+  const { height, ratio } = await browser.evaluate(
+    '({height: canvas.height, ratio: canvas.width / canvas.clientWidth})');
+  return { x: point[0] / ratio, y: (height - point[1]) / ratio };
 }
 const centre = (rect) => [(rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2];
 const pause = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
 
-async function tap(browser, point) {
-  const at = await toPage(browser, point);
-  await browser.touch('touchStart', [{ id: 1, ...at }]);
-  await pause(0.15);
+// The game as it is at the end of its next frame (what a script's dump line writes); a hidden or
+// stopped page has no next frame, so the wait gives up after a second and asks anyway.
+const nextFrame = (browser) => browser.evaluate(
+  'Promise.race([holdfast.afterFrame(), new Promise((r) => setTimeout(r, 1000))]).then(() => holdfast.snapshot())');
+
+// Waits frame by frame until the game's state passes the check; that state.
+async function untilGame(browser, what, check, seconds = 120) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const state = await nextFrame(browser);
+    if (state && check(state)) return state;
+    if (Date.now() > deadline) {
+      const screens = state ? Object.keys(state.ui).filter((n) => n.endsWith('UI') && shown(state, n)) : [];
+      throw new Error(`timed out after ${seconds} s waiting for ${what} (shown: ${screens.join(', ') || 'nothing'})`);
+    }
+  }
+}
+const shown = (state, name) => Boolean(state.ui[name]?.active);
+
+// A finger down on the named button where the game draws it, once it is on screen and at rest
+// (panels wait, then slide in), and up again frames later.
+async function tap(browser, state, name) {
+  const onScreen = (s) => {
+    const rect = s.screen.rects[name];
+    if (!rect) return null;
+    const [x, y] = centre(rect);
+    return x >= 0 && y >= 0 && x <= s.screen.size[0] && y <= s.screen.size[1] ? rect : null;
+  };
+  let rect = onScreen(state);
+  for (let frames = 0; ; frames++) {
+    const now = onScreen(await nextFrame(browser));
+    if (rect && now && now.every((v, i) => v === rect[i])) break;
+    if (frames > 600) throw new Error(`${name} is not at rest on screen`);
+    rect = now;
+  }
+  await browser.touch('touchStart', [{ id: 1, ...(await toPage(browser, centre(rect))) }]);
+  for (let i = 0; i < 2; i++) await nextFrame(browser);
   await browser.touch('touchEnd', []);
-  await pause(0.4);
+  for (let i = 0; i < 2; i++) await nextFrame(browser);
 }
 
-async function firstLaunchWithTouches(browser) {
-  // Where everything is, from the same steps played by a script on this screen.
-  const probeText = readFileSync(join(here, 'first_launch_probe.hf'), 'utf8');
-  const probe = await playScript(browser, 'web-scripts/first_launch_probe.hf', probeText);
-  if (probe.code !== 0) throw new Error(`the probe script failed: ${probe.errors.join(' | ')}`);
-  const screen = (name) => JSON.parse(probe.dumps[name]).screen;
+// The guided run played with one finger on the block: before each frame the finger goes where the
+// game drew the block in the last one, and each frame is a sixtieth of a second of game time. A
+// second finger lands and lifts elsewhere meanwhile, and the first one still holds the block. Ends
+// once the guided run is over, with the finger still down.
+async function holdTheGuidedRun(browser, state) {
+  await browser.evaluate('holdfast.stepFrames(true)');
+  try {
+    await followTheBlock(browser, state);
+  } finally {
+    await browser.evaluate('holdfast.stepFrames(false)');
+  }
+}
 
-  // A fresh origin: nothing stored yet.
-  await browser.send('Storage.clearDataForOrigin', { origin: origin.slice(0, -1), storageTypes: 'all' });
-  const loadStart = Date.now();
-  await browser.navigate(`${origin}?offline=0&arg=${encodeURIComponent(probeText.split('\n')[0].slice(3))}`);
-  await browser.until('holdfast.firstFrameMs !== null && holdfast.frames > 30', 120, 'the first frames');
-  figures.firstFrameMs = await browser.evaluate('Math.round(holdfast.firstFrameMs)');
-  figures.loadToFirstFrameWallMs = Date.now() - loadStart;
-
-  await tap(browser, centre(screen('consent.json').rects.Decline));
-  await tap(browser, centre(screen('finger.json').rects.BtnFinger2));
-  await pause(0.8);
-  // The guided run: one finger on the start block, following the block as the probe saw it.
-  const start = await toPage(browser, screen('start.json').points['start-block']);
-  await browser.touch('touchStart', [{ id: 1, ...start }]);
-  const framesBefore = await browser.evaluate('holdfast.frames');
-  const timeBefore = Date.now();
+async function followTheBlock(browser, state) {
+  const begun = state.time;
+  await browser.touch('touchStart', [{ id: 1, ...(await toPage(browser, state.screen.points['start-block'])) }]);
   const other = { id: 2, x: phone.width * 0.2, y: phone.height * 0.15 };
-  let finger = { id: 1, ...start };
   let secondFingerDown = false;
-  // The finger follows the block where the probe saw it at the same time into the run; a second
-  // finger lands and lifts elsewhere meanwhile, and the first one still holds the block.
   for (;;) {
-    const elapsed = (Date.now() - timeBefore) / 1000;
-    const index = Math.round(elapsed / 0.2);
-    if (index > 30) break;
-    const name = `hold${String(Math.max(index, 1)).padStart(2, '0')}.json`;
-    const point = screen(name).points.block;
-    if (point) finger = { id: 1, ...(await toPage(browser, point)) };
-    if (elapsed > 1 && elapsed < 1.6) {
+    state = await nextFrame(browser);
+    const held = state.time - begun;
+    if (state.run?.stopped) throw new Error(`the run ended ${held.toFixed(1)} s into the guided run (the block was lost)`);
+    if (state.menu.tutostate === 2 && state.profile.first === false) return;
+    if (held > 20) throw new Error(`the guided run is still at step ${state.menu.tutostate} after 20 s`);
+    const point = state.screen.points.block;
+    if (!point) continue;
+    const finger = { id: 1, ...(await toPage(browser, point)) };
+    if (held > 1 && held < 1.6) {
       await browser.touch(secondFingerDown ? 'touchMove' : 'touchStart', [finger, other]);
       secondFingerDown = true;
     } else {
       await browser.touch('touchMove', [finger]);
     }
-    await pause(0.05);
   }
+}
+
+async function firstLaunchWithTouches(browser) {
+  // A fresh origin: nothing stored yet.
+  await browser.send('Storage.clearDataForOrigin', { origin: origin.slice(0, -1), storageTypes: 'all' });
+  const loadStart = Date.now();
+  await browser.navigate(`${origin}?offline=0&arg=${encodeURIComponent('--seed 5 --now 2030-03-01T09:00:00 --ads ready')}`);
+  await browser.until('holdfast.firstFrameMs !== null && holdfast.frames > 30', 120, 'the first frames');
+  figures.firstFrameMs = await browser.evaluate('Math.round(holdfast.firstFrameMs)');
+  figures.loadToFirstFrameWallMs = Date.now() - loadStart;
+
+  let state = await untilGame(browser, 'the consent', (s) => shown(s, 'privacyPolicy') && s.screen.rects.Decline);
+  await tap(browser, state, 'Decline');
+  state = await untilGame(browser, 'the finger choice', (s) => shown(s, 'FingerColorChoice') && s.screen.rects.BtnFinger2);
+  await tap(browser, state, 'BtnFinger2');
+  // The world shown at start loads first; then the start block begins the guided run.
+  const chosen = (await untilGame(browser, 'the chosen finger', (s) => s.profile.Finger === 2)).time;
+  state = await untilGame(browser, 'the start block',
+    (s) => s.time > chosen + 0.5 && s.screen.points['start-block']);
+  await holdTheGuidedRun(browser, state);
+
+  // The finger lifts and the clock, running now, ends the run: meanwhile the frames are counted
+  // with nothing asked of the page.
+  await browser.touch('touchEnd', []);
+  const framesBefore = await browser.evaluate('holdfast.frames');
+  const timeBefore = Date.now();
+  await pause(4);
   const frames = (await browser.evaluate('holdfast.frames')) - framesBefore;
   figures.frameMs = Math.round(((Date.now() - timeBefore) / frames) * 10) / 10;
-  await browser.touch('touchEnd', []);
-  // The clock runs out with no block held: the game over.
-  await pause(16);
+  state = await untilGame(browser, 'the game over', (s) => shown(s, 'GameOverUI') && s.screen.rects.GameOverReturn, 180);
   if (args.includes('--screenshot')) writeFileSync(option('--screenshot'), await browser.screenshot());
-  await tap(browser, centre(screen('over.json').rects.GameOverReturn));
-  await pause(2);
+  await tap(browser, state, 'GameOverReturn');
+  await untilGame(browser, 'the main screen', (s) => shown(s, 'NotGameUI') && s.profile.NumberOfGames[0] === 1);
   await browser.until('holdfast.syncs > 0 && !holdfast.syncing', 30, 'the profile to be stored');
   say(`ok   first launch with touches (first frame ${figures.firstFrameMs} ms after the page began; ${figures.frameMs} ms a frame)`);
 

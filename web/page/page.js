@@ -117,14 +117,41 @@
     }
   }
 
+  // A driver that plays frame by frame may have the game's clock step: then each animation frame
+  // is one sixtieth of a second of game time, as in a script, however long the machine takes to
+  // draw it, so that a finger aimed where the last frame drew a block still finds it there.
+  const nativeNow = performance.now.bind(performance);
+  const stepSeconds = 1 / 60;
+  let clockOffset = 0;
+  let steppedClock = null;
+  performance.now = () => (steppedClock !== null ? steppedClock : nativeNow() + clockOffset);
+  report.stepFrames = (on) => {
+    if (on && steppedClock === null) steppedClock = nativeNow() + clockOffset;
+    if (!on && steppedClock !== null) {
+      clockOffset = steppedClock - nativeNow();
+      steppedClock = null;
+    }
+  };
+
   // The first frame is the first animation frame after the game has started drawing.
+  const frameWaiters = [];
   const nativeRequestFrame = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => nativeRequestFrame((time) => {
+    if (steppedClock !== null) steppedClock += stepSeconds * 1000;
     callback(time);
     if (!report.gameStarted) return;
     report.frames++;
-    if (report.firstFrameMs === null) report.firstFrameMs = performance.now();
+    if (report.firstFrameMs === null) report.firstFrameMs = nativeNow();
+    // The game's frame runs once the callback's promise has settled: a task later it is drawn.
+    if (frameWaiters.length) setTimeout(() => { for (const resume of frameWaiters.splice(0)) resume(); }, 0);
   });
+  // For a driver that plays with real touches: the game as a script's dump line sees it now
+  // (null before the game has started), and a promise of the end of the next frame.
+  report.snapshot = () => {
+    const ask = window.Module && window.Module._holdfast_snapshot;
+    return ask ? JSON.parse(window.Module.UTF8ToString(ask())) : null;
+  };
+  report.afterFrame = () => new Promise((resume) => frameWaiters.push(resume));
 
   // What an automation run left: its event log and the snapshots its dump lines wrote in /run.
   function readEvents(module) {

@@ -9,7 +9,8 @@
 EM_JS(int, browserGlIsSoftware, (), {
     var info = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
     var name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-    return / SwiftShader | llvmpipe | softpipe | Software / i.test(name) ? 1 : 0;
+    // A pattern as text: the formatter would put spaces into a literal one.
+    return new RegExp("SwiftShader|llvmpipe|softpipe|Software", "i").test(name) ? 1 : 0;
 });
 #endif
 
