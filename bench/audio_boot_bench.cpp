@@ -13,12 +13,9 @@
 
 #include "PeakMemory.h"
 #include "audio/Sound.h"
-#include "persistence/Params.h"
+#include "content/GameHost.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/headless/NullAudioBackend.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
 #include "platform/system/Resources.h"
 #if HOLDFAST_WINDOW
@@ -62,32 +59,34 @@ void LoadEveryClip(benchmark::State& state) {
 }
 BENCHMARK(LoadEveryClip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The shipped assets on the headless host, without advertising, store or game services.
+engine::HeadlessHost::Setup soundOnly() {
+    engine::HeadlessHost::Setup setup;
+    setup.assets = HOLDFAST_ASSET_DIR;
+    setup.advertising = false;
+    setup.store = false;
+    setup.gameServices = false;
+    return setup;
+}
+
 // The audio service's creation on the null backend: seven channels, both folders, both dictionaries.
 void CreateAudioService(benchmark::State& state) {
     const auto previousSink = engine::Log::setSink([](std::string_view) {});
     std::size_t clips = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        Sound::resetStatics();
-        holdfast::Params::resetStatics();
-        engine::EventLog events;
-        events.setKeeping(false);
-        engine::NullAudioBackend audio;
-        engine::Resources resources{HOLDFAST_ASSET_DIR};
-        engine::Services services;
-        services.events = &events;
-        services.audio = &audio;
-        services.resources = &resources;
+        holdfast::GameHost::resetStatics();
         {
-            engine::Scene scene(services);
+            engine::HeadlessHost host(soundOnly());
+            host.events().setKeeping(false);
+            engine::Scene& scene = host.scene();
             scene.CreateObject("Sound").AddComponent<Sound>();
             scene.begin();
             clips = Sound::SoundDictionnary.size() + Sound::MusicDictionnary.size();
             bytes = sampleBytes(Sound::SoundDictionnary) + sampleBytes(Sound::MusicDictionnary);
         }
-        Sound::resetStatics();
+        holdfast::GameHost::resetStatics();
     }
-    holdfast::Params::resetStatics();
     engine::Log::setSink(previousSink);
     report(state, clips, bytes);
 }

@@ -12,6 +12,7 @@
 #include "PeakMemory.h"
 #include "app/HeadlessRunner.h"
 #include "audio/Sound.h"
+#include "content/GameHost.h"
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
@@ -26,7 +27,7 @@ namespace {
 using holdfast::HeadlessRunner;
 
 void resetStatics() {
-    holdfast::GameScene::resetStatics();
+    holdfast::GameHost::resetStatics();
 }
 
 // A returning player's data folder, made by a first boot so that every later boot reads a profile.

@@ -15,45 +15,51 @@
 #include <string>
 #include <vector>
 
+#include "content/GameHost.h"
 #include "persistence/Params.h"
 #include "persistence/ProfileReader.h"
 #include "persistence/ProfileWriter.h"
-#include "platform/scene/Services.h"
-#include "platform/system/EventLog.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
-#include "platform/system/Preferences.h"
 
 namespace {
 using holdfast::Params;
 
-// A data folder of its own, with the preference store and event log the saves go through.
+// A data folder of its own on the headless host, with the preference store and event log the saves
+// go through.
 class DataFolder {
 public:
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "holdfast-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-        folder_ = pattern;
-        preferences_ = std::make_unique<engine::Preferences>(folder_ / "prefs.json", &events_);
-        events_.setKeeping(false);
-        services_.events = &events_;
-        services_.preferences = preferences_.get();
-        Params::resetStatics();
-        Params::useServices(&services_);
+    DataFolder() : folder_(freshFolder()), host_(storageOnly()) {
+        host_.useDataFolder(folder_);
+        host_.events().setKeeping(false);
+        holdfast::GameHost::resetStatics();
+        Params::useServices(&host_.services());
         Params::GMPath = (folder_ / "gamesave.save").string();
         Params::profile.Money = 48'000;
         Params::profile.BestScore() = {120, 80, 0, 45, 0};
     }
     ~DataFolder() {
-        Params::resetStatics();
+        holdfast::GameHost::resetStatics();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
 
 private:
+    static std::filesystem::path freshFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "holdfast-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        return pattern;
+    }
+    static engine::HeadlessHost::Setup storageOnly() {
+        engine::HeadlessHost::Setup setup;
+        setup.advertising = false;
+        setup.store = false;
+        setup.gameServices = false;
+        return setup;
+    }
+
     std::filesystem::path folder_;
-    engine::EventLog events_;
-    std::unique_ptr<engine::Preferences> preferences_;
-    engine::Services services_;
+    engine::HeadlessHost host_;
 };
 
 void SaveProfile(benchmark::State& state) {

@@ -25,6 +25,7 @@
 #include "DiskHog.h"
 #include "app/HeadlessRunner.h"
 #include "audio/Sound.h"
+#include "content/GameHost.h"
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
@@ -58,7 +59,7 @@ struct ThreadUse {
 };
 
 void resetStatics() {
-    holdfast::GameScene::resetStatics();
+    holdfast::GameHost::resetStatics();
 }
 
 // A booted game in the main menu, every world owned so that the carousel shows each in turn.

@@ -24,6 +24,7 @@
 #include "PeakMemory.h"
 #include "app/LaunchOptions.h"
 #include "app/WindowSession.h"
+#include "content/GameHost.h"
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
@@ -88,7 +89,7 @@ public:
     // In the world given, owning them all.
     explicit WindowGame(engine::AudioOutputOptions audio, int world = 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        holdfast::GameScene::resetStatics();
+        holdfast::GameHost::resetStatics();
         holdfast::Profile& player = holdfast::Params::profile;
         player.first = false;
         player.hasAcceptedPrivacyPolicy = true;
@@ -121,7 +122,7 @@ public:
         runner_.reset();
         session_.reset();
         audio_.backend.reset();
-        holdfast::GameScene::resetStatics();
+        holdfast::GameHost::resetStatics();
     }
 
     // One frame as the game runs it, waited for until drawn.
