@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "playfield/RunGuide.h"
 #include "ui/CoinFlight.h"
 #include "ui/Menu.h"
 
@@ -27,6 +28,7 @@ constexpr int ResourcesCaptionText = 601;
 constexpr int ExtractCaptionText = 602;
 constexpr int ShieldCaptionText = 603;
 constexpr int SlowerCaptionText = 604;
+constexpr int SickleWarningText = 502;
 
 // The booster ids the run controller spends, in the order of the buttons.
 enum Booster { ExtractionBoost = 0, Shield = 1, WeaponSlower = 2 };
@@ -44,6 +46,7 @@ Menu& HudBuilder::build(const std::vector<BuiltWorld>& worlds, const BuiltLighti
     scene_.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     canvas_ = &scene_.CreateObject("Canvas");
     canvas_->AddComponent<engine::Canvas>();
+    buildGuide();
     // The menu fills the canvas; its screens hang below it, where its state machine finds them.
     engine::SceneObject& screens = scene_.CreateObject("Menu", canvas_);
     Menu& menu = screens.AddComponent<Menu>();
@@ -55,6 +58,23 @@ Menu& HudBuilder::build(const std::vector<BuiltWorld>& worlds, const BuiltLighti
     menu.POSTFX = lighting.grading;
     buildGameUI(menu, screens);
     return menu;
+}
+
+void HudBuilder::buildGuide() {
+    engine::SceneObject& marks = panel("RunGuide", *canvas_);
+    RunGuide& guide = marks.AddComponent<RunGuide>();
+    const auto mark = [&](const char* name, glm::vec2 pivot) {
+        engine::Image& made = icon(name, marks);
+        made.object().RequireComponent<engine::RectTransform>().pivot = pivot;
+        made.object().SetActive(false);
+        return &made;
+    };
+    guide.startRing = mark("StartRing", glm::vec2(0.5f));
+    guide.hand = mark("StartHand", glm::vec2(0.5f, 1.0f));  // its fingertip on the point
+    guide.sickleRing = mark("SickleRing", glm::vec2(0.5f));
+    // Left active, so that its text is translated at scene start; the guide hides it before the
+    // first frame is drawn.
+    guide.sickleWarning = &caption("SickleWarning", marks, SickleWarningText).object();
 }
 
 void HudBuilder::buildGameUI(Menu& menu, engine::SceneObject& screens) {

@@ -50,6 +50,9 @@ public:
     void checkEveryLookUsed() const;
 
 private:
+    // The marks that point the player at the start block and, in the guided run, at the sickle:
+    // under every screen, since the start block's invitation shows on the main screen too.
+    void buildGuide();
     void buildGameUI(Menu& menu, engine::SceneObject& screens);
     void buildBoosters(Menu& menu, engine::SceneObject& panel);
     // A UI object placed as hud.xml says for its name.

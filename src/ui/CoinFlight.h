@@ -20,12 +20,12 @@ namespace holdfast {
 struct CoinFlight : engine::ComponentOf<CoinFlight> {
     static constexpr const char* TypeName = "CoinFlight";
 
-    engine::Label* from = nullptr;       // the resources left to count
-    engine::Label* to = nullptr;         // the coins earned so far
-    std::vector<engine::Image*> coins;   // the flying coins, used in turn
+    engine::Label* from = nullptr;      // the resources left to count
+    engine::Label* to = nullptr;        // the coins earned so far
+    std::vector<engine::Image*> coins;  // the flying coins, used in turn
     float flightSeconds = 0.45f;
-    float arc = 170.0f;                  // how far out a flight bows, in canvas units
-    float bump = 0.18f;                  // the coins' figure grows by this share as a coin lands
+    float arc = 170.0f;  // how far out a flight bows, in canvas units
+    float bump = 0.18f;  // the coins' figure grows by this share as a coin lands
 
     // After the count's routine and the screen's drop-in have moved on this frame, so that a coin
     // leaves on the frame its step is counted and sits on the figures where they are drawn.

@@ -48,7 +48,7 @@ TEST_F(CoinFlightTest, EachStepOfTheCountSendsACoinFromTheResourcesToTheCoinsEar
         glm::vec2 coin, resources, earned;
     };
     std::vector<std::vector<Seen>> flights;
-    std::vector<int> flying(pool.size(), -1);     // the flight each coin is on
+    std::vector<int> flying(pool.size(), -1);  // the flight each coin is on
     int steps = 0;
     std::string counted = menu().GameOverMoney->text;
     for (double t = 0.0; t < 8.0; t += FrameSeconds) {
