@@ -96,6 +96,15 @@ constexpr int Retry = 704;
 constexpr int Return = 705;
 }  // namespace text
 
+// The title art of the first launch; the game's name is the same in every language.
+constexpr const char* GameTitle = "Holdfast";
+constexpr float ArtTitleFont = 130.0f;
+const glm::vec4 ArtPlate{0.13f, 0.2f, 0.33f, 1.0f};
+const glm::vec4 ArtBlock{0.78f, 0.46f, 0.23f, 1.0f};
+const glm::vec4 ArtBlockTop{0.9f, 0.62f, 0.36f, 1.0f};
+const glm::vec4 ArtBlade{0.85f, 0.89f, 0.93f, 1.0f};
+const glm::vec4 ArtHandle{0.42f, 0.26f, 0.15f, 1.0f};
+
 // The floating coin change rises this far while it fades.
 constexpr float CoinChangeSeconds = 1.2f;
 constexpr float CoinChangeRise = 60.0f;
@@ -310,14 +319,38 @@ void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
                  text::TouchToClose);
 }
 
+// The game's title art: its name in large letters on a plate, between a block on the left and the
+// sickle's curved blade on the right. The blade is a disc with a smaller disc of the plate's colour
+// cut out of it, over its wooden handle.
+void buildTitleArt(PanelMaker& make, engine::SceneObject& parent) {
+    engine::Image& plate = make.image("TitleArt", parent, {Top, {0.0f, -40.0f}, {960.0f, 330.0f}}, ArtPlate);
+    plate.picture = PanelMaker::PanelPicture;
+    plate.raycastTarget = false;
+    engine::SceneObject& art = plate.object();
+    make.image("TitleArtBlock", art, {Left, {50.0f, -20.0f}, {150.0f, 150.0f}}, ArtBlock).picture =
+        PanelMaker::PanelPicture;
+    make.image("TitleArtBlockTop", art, {Left, {50.0f, 47.0f}, {150.0f, 40.0f}}, ArtBlockTop).picture =
+        PanelMaker::PanelPicture;
+    // The handle hangs from the blade's lower tip; the cut sits up and to the left of the disc, so
+    // the blade curves round the lower right like a sickle's.
+    make.image("TitleArtHandle", art, {Right, {-178.0f, -85.0f}, {34.0f, 120.0f}}, ArtHandle).picture =
+        PanelMaker::PanelPicture;
+    make.image("TitleArtBlade", art, {Right, {-50.0f, 35.0f}, {170.0f, 170.0f}}, ArtBlade).picture = "circle";
+    make.image("TitleArtBladeCut", art, {Right, {-82.0f, 57.0f}, {150.0f, 150.0f}}, ArtPlate).picture =
+        "circle";
+    make.label("TitleArtName", art, {Middle, {-20.0f, 0.0f}, {500.0f, 200.0f}}, ArtTitleFont, GameTitle);
+}
+
 void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& screens, Menu& menu) {
     engine::SceneObject& consent = make.modalPanel("privacyPolicy", screens, PanelMaker::Backdrop);
     menu.privacyPolicy = &consent;
-    make.caption("ConsentTitle", consent, {Top, {0.0f, -300.0f}, {960.0f, 140.0f}}, TitleFont,
+    buildTitleArt(make, consent);
+    // The form sits under the title art, its question and note above the policy link.
+    make.caption("ConsentTitle", consent, {Top, {0.0f, -410.0f}, {960.0f, 140.0f}}, TitleFont,
                  text::ConsentTitle);
-    make.caption("ConsentQuestion", consent, {Top, {0.0f, -560.0f}, {960.0f, 200.0f}}, TextFont,
+    make.caption("ConsentQuestion", consent, {Top, {0.0f, -620.0f}, {960.0f, 200.0f}}, TextFont,
                  text::ConsentQuestion);
-    make.caption("ConsentNote", consent, {Top, {0.0f, -760.0f}, {960.0f, 120.0f}}, SmallFont,
+    make.caption("ConsentNote", consent, {Top, {0.0f, -820.0f}, {960.0f, 120.0f}}, SmallFont,
                  text::ConsentNote);
     make.button("ConsentPolicyLink", consent, {Middle, {0.0f, -120.0f}, {600.0f, 110.0f}},
                 text::PrivacyPolicy, PanelMaker::QuietButtonFace)
