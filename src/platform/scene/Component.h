@@ -44,6 +44,8 @@ public:
     virtual bool isRaycastTarget() const { return false; }
     // Modal panels cover what is drawn beneath them and the playfield (ModalPanel).
     virtual bool isModal() const { return false; }
+    // Canvases root the UI trees that are laid out, drawn and hit by the pointer (Canvas).
+    virtual bool isCanvas() const { return false; }
     // Input handlers run right after the pointer is sampled, before start hooks and updates, while active.
     virtual bool wantsInput() const { return false; }
     virtual void ProcessInput() {}

@@ -17,6 +17,7 @@ Scene::~Scene() {
 SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool isTemplate) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), isTemplate));
     SceneObject& object = *objects_.back();
+    object.serial_ = ++objectsMade_;
     if (parent) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
@@ -77,6 +78,7 @@ void Scene::registerComponent(Component& component) {
     components_.push_back(&component);
     if (component.isRaycastTarget()) raycastTargets_.push_back(&component);
     if (component.isModal()) modalPanels_.push_back(&component);
+    if (component.isCanvas()) canvases_.push_back(&component);
     if (!component.object().isTemplate()) {
         const unsigned overridden = component.frameHooks();
         if (overridden & Component::UpdateHook) updaters_.push_back(&component);
@@ -217,6 +219,7 @@ void Scene::sweepDestroyed() {
     std::erase_if(inputHandlers_, dead);
     std::erase_if(raycastTargets_, dead);
     std::erase_if(modalPanels_, dead);
+    std::erase_if(canvases_, dead);
     std::erase_if(unstarted_, dead);
     for (auto& object : objects_) {
         if (!object->destroyed_) {

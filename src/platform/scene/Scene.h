@@ -49,6 +49,8 @@ public:
     const std::vector<Component*>& raycastTargets() const { return raycastTargets_; }
     // Components that mark a modal panel, in creation order (templates' included; callers filter).
     const std::vector<Component*>& modalPanels() const { return modalPanels_; }
+    // Canvas components, in creation order (templates' included; callers filter).
+    const std::vector<Component*>& canvases() const { return canvases_; }
 
     // Scene start: creation hooks for every object made so far, then start hooks of the active ones.
     void begin();
@@ -106,6 +108,7 @@ private:
     std::vector<Component*> inputHandlers_;
     std::vector<Component*> raycastTargets_;  // templates' included
     std::vector<Component*> modalPanels_;     // templates' included
+    std::vector<Component*> canvases_;        // templates' included
     std::vector<Component*> unstarted_;       // created or registered, start hook not yet run
     bool begun_ = false;
     bool sweepNeeded_ = false;
@@ -115,6 +118,7 @@ private:
     std::int64_t frameCount_ = 0;
     std::uint64_t placementStamps_ = 0;
     std::uint64_t hierarchyStamp_ = 0;
+    std::uint64_t objectsMade_ = 0;
     std::uint64_t startChances_ = 0;
     std::uint64_t startChancesSeen_ = 0;
     bool onlyInactiveUnstarted_ = false;  // after the last look, every waiting object was inactive

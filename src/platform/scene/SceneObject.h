@@ -34,6 +34,8 @@ public:
     // Templates are the prefabs that content builds to be copied; they get no hooks and are never hit.
     bool isTemplate() const { return isTemplate_; }
     bool isDestroyed() const { return destroyed_; }
+    // Rises with every object the scene makes: objects() is in this order.
+    std::uint64_t serial() const { return serial_; }
 
     // Activation.
     bool activeSelf() const { return active_; }
@@ -137,6 +139,7 @@ private:
     }
 
     Scene* scene_;
+    std::uint64_t serial_ = 0;
     bool isTemplate_;
     bool active_ = true;
     // Tells each component whether this object is live, not a template and active in the hierarchy.

@@ -19,6 +19,8 @@ public:
     // Canvases draw in ascending order (scene order among equals); the last drawn is on top.
     int sortOrder = 0;
 
+    bool isCanvas() const override { return true; }
+
     // Screen pixels per canvas unit for a screen of that size (1 for an empty screen).
     static float scaleFactor(glm::vec2 screen);
     // The screen in pixels: from the scene's input service, or the reference size without one.

@@ -52,13 +52,19 @@ std::optional<UiLayout::Placement> UiLayout::of(const SceneObject& object) {
 
 std::vector<Canvas*> UiLayout::canvasesInDrawOrder(const Scene& scene, bool includeInactive) {
     std::vector<Canvas*> canvases;
-    for (const auto& object : scene.objects()) {
-        if (object->isTemplate() || object->isDestroyed()) continue;
-        Canvas* canvas = object->GetComponent<Canvas>();
-        if (canvas && (includeInactive || canvas->isActive())) canvases.push_back(canvas);
+    for (Component* component : scene.canvases()) {
+        auto* canvas = static_cast<Canvas*>(component);  // only canvases say they are
+        const SceneObject& object = canvas->object();
+        if (object.isTemplate() || object.isDestroyed()) continue;
+        // An object's first canvas stands for it.
+        if (object.GetComponent<Canvas>() != canvas) continue;
+        if (includeInactive || canvas->isActive()) canvases.push_back(canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Scene order among equals: the order in which their objects were made.
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->object().serial() < b->object().serial();
+    });
     return canvases;
 }
 

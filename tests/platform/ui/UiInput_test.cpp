@@ -104,6 +104,14 @@ const StackCase stackCases[] = {
          sheet.SetActive(false);
      },
      {"Below"}},
+    {"AmongEqualSortOrdersTheLaterMadeObjectIsOnTopWheneverItsCanvasCame",
+     [](UiTestScene& ui) {
+         SceneObject& early = ui.scene.CreateObject("EarlyCanvas");
+         ui.button("Later", ui.canvas("LaterCanvas", 0).object(), centre);
+         early.AddComponent<Canvas>();
+         ui.button("Early", early, centre);
+     },
+     {"Later"}},
     {"InactiveCanvasIsNotHit",
      [](UiTestScene& ui) {
          ui.button("Back", ui.canvas("BackCanvas", 0).object(), centre);
