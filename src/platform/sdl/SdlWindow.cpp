@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -45,9 +49,21 @@ void askFor(const ContextRequest& request) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// Before epoxy first resolves a GL function it asks whether the current context is GLX's, by looking
+// for a GLX library among those loaded. Where none is (a context through EGL: Wayland, the off-screen
+// driver), every such question searches the library folders again, a couple of hundred times before
+// the first frame. Loaded once and kept, the library answers each at once.
+void keepGlxLibraryLoaded() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    static void* const library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+    (void)library;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string* error) {
+    keepGlxLibraryLoaded();
     std::string reasons;
     for (const ContextRequest& request : Requests) {
         if (settings.api && *settings.api != request.api) continue;
