@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "app/PageSnapshot.h"
@@ -16,6 +20,7 @@
 #include "platform/sdl/AudioBackendFactory.h"
 #include "platform/sdl/RunWindowed.h"
 #include "platform/sdl/SdlApplication.h"
+#include "platform/system/Log.h"
 #endif
 
 namespace holdfast {
@@ -30,8 +35,7 @@ bool isSet(const char* variable) {
 // A script counts in game seconds: each drawn frame is one fixed step of game time, run as fast as
 // the machine draws, so that the same script holds headless and in a window. A recording is mixed in
 // real time, so with one the frames follow the wall clock instead.
-engine::WindowOptions windowOptions(const LaunchOptions& options, const WindowSession& session,
-                                    engine::AudioBackend* audio) {
+engine::WindowOptions windowOptions(const LaunchOptions& options, const WindowSession& session) {
     engine::WindowOptions window;
     window.dataFolder = session.dataFolder();
     window.systemLanguage = options.systemLanguage;
@@ -39,7 +43,6 @@ engine::WindowOptions windowOptions(const LaunchOptions& options, const WindowSe
     window.frames = options.frames;
     if (options.screenSize) window.size = *options.screenSize;
     window.fontFolders = {options.assets / "fonts"};
-    window.audio = audio;
     if (options.script && !options.recordAudio) {
         window.fixedDelta = HeadlessRunner::FrameDelta;
         window.pace = false;
@@ -56,8 +59,36 @@ engine::WindowHooks hooks(WindowSession& session) {
     return hooks;
 }
 
+// The mixer opens and takes the effects on another thread while the window and the GL driver
+// start (a page, with one thread, does it when the scene is built). What it logs waits for the
+// main thread.
+struct StartedMixer {
+    engine::AudioOutput audio;
+    std::vector<std::string> logLines;
+};
+
+std::future<StartedMixer> startMixer(const engine::AudioOutputOptions& audioOptions, WindowSession& session) {
+#ifdef __EMSCRIPTEN__
+    constexpr auto launch = std::launch::deferred;
+#else
+    constexpr auto launch = std::launch::async;
+#endif
+    return std::async(launch, [audioOptions, &session] {
+        engine::Log::Held held;
+        StartedMixer started{engine::openAudioOutput(audioOptions), {}};
+        if (!started.audio.error) session.preload(*started.audio.backend);
+        started.logLines = held.take();
+        return started;
+    });
+}
+
 // What a window run prints and writes once its loop is over; the exit code.
-int finishRun(WindowSession& session, const LaunchOptions& options, int code) {
+int finishRun(WindowSession& session, const LaunchOptions& options, int code,
+              const std::optional<std::string>& mixerFailure) {
+    if (mixerFailure) {
+        std::cerr << "holdfast: " << *mixerFailure << '\n';
+        return 1;
+    }
     if (const AutoplayReport* report = session.autoplayReport()) {
         std::cout << report->text();
         if (options.report && !report->write(*options.report)) return 1;
@@ -79,8 +110,8 @@ int finishRun(WindowSession& session, const LaunchOptions& options, int code) {
 // by one, which the system does at once. The mixer alone is closed, as a recording gets its header
 // then.
 [[noreturn]] void leaveNow(WindowSession& session, const LaunchOptions& options, engine::AudioOutput& audio,
-                           int code) {
-    code = finishRun(session, options, code);
+                           int code, const std::optional<std::string>& mixerFailure) {
+    code = finishRun(session, options, code, mixerFailure);
     session.closeForExit();
     audio.backend.reset();
     if (TerminationSignal::requested()) code = 128 + TerminationSignal::signal();
@@ -120,23 +151,33 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
     // The mixer opens before anything else touches a sound device and outlives the scene.
     engine::AudioOutputOptions audioOptions;
     audioOptions.record = options.recordAudio;
-    engine::AudioOutput audio = engine::makeAudioBackend(audioOptions);
-    if (audio.error) {
-        std::cerr << "holdfast: " << *audio.error << '\n';
+    if (const auto error = engine::prepareAudioOutput(audioOptions)) {
+        std::cerr << "holdfast: " << *error << '\n';
         return 1;
     }
-    session.preload(*audio.backend);
+    std::future<StartedMixer> mixer = startMixer(audioOptions, session);
+    engine::AudioOutput audio;
+    std::optional<std::string> mixerFailure;
 
     engine::WindowHooks windowHooks = hooks(session);
+    // A recording that cannot be made ends the run before its first frame.
+    windowHooks.beforeFrame = [&session, &mixerFailure](engine::Scene&) {
+        return !mixerFailure && session.beforeFrame();
+    };
 #ifndef __EMSCRIPTEN__
-    windowHooks.leave = [&](int code) { leaveNow(session, options, audio, code); };
+    windowHooks.leave = [&](int code) { leaveNow(session, options, audio, code, mixerFailure); };
 #endif
-    const int code = engine::runWindowed(
-        windowOptions(options, session, audio.backend.get()),
-        [&session](engine::Scene& scene, engine::Services& services) { session.build(scene, services); },
-        windowHooks);
+    const auto build = [&](engine::Scene& scene, engine::Services& services) {
+        StartedMixer started = mixer.get();
+        for (const std::string& line : started.logLines) engine::Log::line(line);
+        audio = std::move(started.audio);
+        mixerFailure = audio.error;
+        services.audio = audio.backend.get();
+        session.build(scene, services);
+    };
+    const int code = engine::runWindowed(windowOptions(options, session), build, windowHooks);
     PageSnapshot::show(nullptr);  // the scene is gone
-    return finishRun(session, options, code);
+    return finishRun(session, options, code, mixerFailure);
 #else
     (void)options;
     return std::nullopt;

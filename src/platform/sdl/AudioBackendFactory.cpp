@@ -17,10 +17,17 @@ AudioOutput silent(std::optional<std::string> error = std::nullopt) {
 }  // namespace
 
 AudioOutput makeAudioBackend(const AudioOutputOptions& options) {
+    if (auto error = prepareAudioOutput(options)) return silent(std::move(error));
+    return openAudioOutput(options);
+}
+
+std::optional<std::string> prepareAudioOutput(const AudioOutputOptions& options) {
+    if (!options.record) return std::nullopt;
+    return OpenAlWaveRecording::configure(*options.record);
+}
+
+AudioOutput openAudioOutput(const AudioOutputOptions& options) {
     if (!options.device && !options.record) return silent();
-    if (options.record) {
-        if (auto error = OpenAlWaveRecording::configure(*options.record)) return silent(std::move(error));
-    }
     auto opened = OpenAlBackend::open(options.record ? std::string() : options.deviceName);
     if (opened) return {std::move(opened.backend), true, std::nullopt};
     if (options.record) return silent("cannot record the game's sound: " + opened.error);

@@ -33,6 +33,12 @@ struct AudioOutput {
 // anything else opens a sound device, and keep the backend until the scene is gone: a recording is
 // complete only once its backend is destroyed.
 AudioOutput makeAudioBackend(const AudioOutputOptions& options);
+// makeAudioBackend in two steps, so that the mixer may open on another thread while the window
+// starts: first what goes into the process's environment (a recording's settings), an error when a
+// recording cannot be set up; call it while no other thread runs. Then the opening, which logs
+// through Log (a thread other than the main one holds its lines).
+std::optional<std::string> prepareAudioOutput(const AudioOutputOptions& options);
+AudioOutput openAudioOutput(const AudioOutputOptions& options);
 
 // Decodes every clip of those resource folders and, on the mixer, uploads each one, so that no play
 // ever waits for a clip; a clip uploaded, or any clip when there is no mixer, then drops the game's

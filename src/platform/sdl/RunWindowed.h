@@ -11,7 +11,8 @@ struct Services;
 
 // Builds the game's objects into the scene; the services already hold the device's clock, input,
 // application, models, pictures and audio, and the builder adds those it owns (events, preferences,
-// resources …), which must outlive the call to runWindowed.
+// resources …), which must outlive the call to runWindowed. It may put the audio backend there too,
+// in place of the options' one: the backend in the services is the one updated every frame.
 using WindowSceneBuilder = std::function<void(Scene& scene, Services& services)>;
 
 // The game in a window: opens it, builds and begins the scene, runs it until the window closes (or a

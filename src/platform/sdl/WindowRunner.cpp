@@ -12,6 +12,7 @@
 #include "platform/gles/GlRenderer.h"
 #include "platform/gles/PngFile.h"
 #include "platform/gles/ShaderCompilerPages.h"
+#include "platform/render/BuiltInPictures.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/BrowserFrame.h"
 #include "platform/sdl/SdlApplication.h"
@@ -51,6 +52,13 @@ WindowRunner::~WindowRunner() {
 }
 
 std::optional<std::string> WindowRunner::open() {
+    // The built-in pictures are painted on the processor while SDL and the GL driver start; the
+    // renderer's warm-up is the first to read them.
+#ifdef __EMSCRIPTEN__
+    BuiltInPictures::addTo(pictures_);
+#else
+    std::jthread painter([this] { BuiltInPictures::addTo(pictures_); });
+#endif
     std::string error;
     session_ = SdlSession::start(&error);
     if (!session_) return error;
@@ -94,6 +102,9 @@ std::optional<std::string> WindowRunner::open() {
     services_.pictures = &pictures_;
     services_.frames = this;
 
+#ifndef __EMSCRIPTEN__
+    painter.join();
+#endif
     renderer_->warmUp(services_, drawable_);
     // Its programs are compiled: of the compiler only what a new blending state needs comes back.
     ShaderCompilerPages::release();
@@ -175,7 +186,7 @@ bool WindowRunner::frame(Scene& scene, float delta) {
     applyPacing();
     input_.setScreenSize(glm::vec2(drawable_));
     scene.frame(delta);
-    if (options_.audio) options_.audio->update(scene.deltaTime());
+    if (services_.audio) services_.audio->update(scene.deltaTime());
     window_->swap();
     // An off-screen surface's swap neither presents nor waits, so nothing holds the game to the drawing:
     // the driver would queue frame after frame of commands and vertex stores, hundreds of megabytes.

@@ -84,7 +84,7 @@ private:
     Input input_;
     SdlPointer pointer_;
     ModelRegistry models_;
-    PictureRegistry pictures_;
+    PictureRegistry pictures_{false};  // the built-in ones are painted as the window opens
     Services services_;
     FramePacer pacer_;
     glm::ivec2 drawable_{0};
