@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "content/ContentXml.h"
+#include "content/GameModels.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRegistry.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -30,12 +32,16 @@ using Shape = engine::MeshRenderer::Shape;
 using ModelPart = engine::ModelRegistry::Part;
 
 constexpr std::size_t MaxPropsPerWorld = 16;
-constexpr std::size_t MaxPiecesPerProp = 8;
+constexpr std::size_t MaxPiecesPerProp = 12;
 constexpr std::size_t MaxTilesPerWorld = 32;
 constexpr std::size_t MaxThingsPerTile = 24;
 constexpr std::size_t MaxNameLength = 40;
 constexpr float TileLength = static_cast<float>(BackgroundGenerator::offsetZ);
 constexpr float DiscThickness = 0.004f;  // thin, so a pond or turn under a crossing road stays below it
+// A prop's shadow lies between the water and the road: over a strip's edge it reaches, under a road.
+constexpr float ShadowHeight = 0.008f;
+constexpr float ShadowThickness = 0.002f;
+constexpr float ShadowShade = 0.75f;  // of the ground's colour, where a world names no shadow colour
 const glm::vec3 Up{0.0f, 1.0f, 0.0f};
 
 // The shape every tile shares: its size, where each edge value crosses an edge, the strips' widths.
@@ -49,6 +55,7 @@ struct TileShape {
     float waterHeight = 0.02f;
     float trackClear = 0.0f;        // no prop comes nearer the chain's middle line than this
     float pondSize = 4.0f;          // where water starts or stops inside a tile
+    float shadowReach = 1.2f;       // a prop's shadow, as a share of its footprint's width
     std::array<float, 4> roadX{};   // by RoadStateEnum; NoRoad unused
     std::array<float, 3> waterX{};  // by WaterStateEnum; NoWater unused
 };
@@ -66,10 +73,16 @@ struct Disc {
     float size = 0.0f;  // diameter
 };
 
+// A prop's piece: a primitive, or a cone (the game's own shape, pointed at the top, unit size).
+struct PropPiece {
+    ModelPart part;
+    bool isCone = false;
+};
+
 struct PropKind {
     std::string name;
     float radius = 0.5f;  // footprint on the ground, at scale 1
-    std::vector<ModelPart> parts;
+    std::vector<PropPiece> pieces;
 };
 
 struct Placement {
@@ -97,6 +110,7 @@ struct WorldData {
     glm::vec4 ground{1.0f};
     glm::vec4 road{1.0f};
     glm::vec4 water{1.0f};
+    glm::vec4 shadow{0.0f, 0.0f, 0.0f, 1.0f};      // the blob under every prop
     std::vector<std::unique_ptr<PropKind>> kinds;  // stable addresses for the placements
     std::vector<TileData> tiles;
 };
@@ -148,7 +162,7 @@ private:
 
     TileShape readShape(const pugi::xml_node& node) const {
         xml_.allowOnly(node, {"width", "roadWidth", "waterWidth", "bend", "roadHeight", "waterHeight",
-                              "trackClear", "pondSize"});
+                              "trackClear", "pondSize", "shadowReach"});
         xml_.children(node, {"road", "water"}, 2);
         TileShape shape;
         shape.width = xml_.number(node, "width", 2.0f, 200.0f);
@@ -165,6 +179,7 @@ private:
         shape.waterHeight = xml_.number(node, "waterHeight", 0.0f, 1.0f);
         shape.trackClear = xml_.number(node, "trackClear", 0.0f, half);
         shape.pondSize = xml_.number(node, "pondSize", 0.05f, shape.width);
+        shape.shadowReach = xml_.numberOr(node, "shadowReach", shape.shadowReach, 0.0f, 3.0f);
         const pugi::xml_node road = xml_.child(node, "road");
         xml_.allowOnly(road, {"Left", "Middle", "Right"});
         for (const RoadStateEnum lane : {RoadStateEnum::Left, RoadStateEnum::Middle, RoadStateEnum::Right})
@@ -179,7 +194,7 @@ private:
     }
 
     WorldData readWorld(const pugi::xml_node& node, const std::vector<WorldData>& earlier) const {
-        xml_.allowOnly(node, {"name", "ground", "road", "water"});
+        xml_.allowOnly(node, {"name", "ground", "road", "water", "shadow"});
         WorldData world;
         const std::string name = xml_.text(node, "name");
         const auto known = std::find(ThemeNames.begin(), ThemeNames.end(), name);
@@ -190,6 +205,7 @@ private:
         world.ground = xml_.color(node, "ground");
         world.road = xml_.color(node, "road");
         world.water = xml_.color(node, "water");
+        world.shadow = xml_.colorOr(node, "shadow", glm::vec4(glm::vec3(world.ground) * ShadowShade, 1.0f));
         xml_.children(node, {"prop", "tile"}, MaxPropsPerWorld + MaxTilesPerWorld);
         for (const pugi::xml_node prop : node.children("prop")) {
             if (world.kinds.size() == MaxPropsPerWorld)
@@ -213,12 +229,12 @@ private:
             if (other->name == kind.name) xml_.fail(node, "a second prop named " + inQuotes(kind.name));
         kind.radius = xml_.number(node, "radius", 0.05f, 4.0f);
         for (const pugi::xml_node piece : xml_.children(node, {"piece"}, MaxPiecesPerProp))
-            kind.parts.push_back(readPiece(piece));
-        if (kind.parts.empty()) xml_.fail(node, "a prop needs at least one <piece>");
+            kind.pieces.push_back(readPiece(piece));
+        if (kind.pieces.empty()) xml_.fail(node, "a prop needs at least one <piece>");
         return kind;
     }
 
-    ModelPart readPiece(const pugi::xml_node& node) const {
+    PropPiece readPiece(const pugi::xml_node& node) const {
         xml_.allowOnly(node, {"shape", "position", "rotation", "scale", "color", "cornerRadius"});
         static const std::map<std::string, Shape, std::less<>> shapes{{"Box", Shape::Box},
                                                                       {"RoundedBox", Shape::RoundedBox},
@@ -227,11 +243,15 @@ private:
                                                                       {"Sphere", Shape::Sphere}};
         const std::string shapeName = xml_.text(node, "shape");
         const auto shape = shapes.find(shapeName);
-        if (shape == shapes.end())
-            xml_.fail(node, "attribute 'shape' must be Box, RoundedBox, Cylinder, Plane or Sphere, not " +
-                                inQuotes(shapeName));
-        ModelPart part;
-        part.shape = shape->second;
+        const bool isCone = shapeName == "Cone";
+        if (shape == shapes.end() && !isCone)
+            xml_.fail(node,
+                      "attribute 'shape' must be Box, RoundedBox, Cylinder, Plane, Sphere or Cone, not " +
+                          inQuotes(shapeName));
+        PropPiece piece;
+        piece.isCone = isCone;
+        ModelPart& part = piece.part;
+        part.shape = isCone ? Shape::Cylinder : shape->second;
         part.position = bounded(node, xml_.vec3(node, "position"), 10.0f, "position");
         part.rotation = glm::quat(
             glm::radians(bounded(node, xml_.vec3Or(node, "rotation", glm::vec3(0.0f)), 360.0f, "rotation")));
@@ -241,7 +261,7 @@ private:
             xml_.fail(node, "attribute 'scale' must lie within 0.01 .. 20 on every axis");
         part.color = xml_.color(node, "color");
         part.cornerRadius = xml_.numberOr(node, "cornerRadius", 0.1f, 0.0f, 0.5f);
-        return part;
+        return piece;
     }
 
     glm::vec3 bounded(const pugi::xml_node& node, glm::vec3 value, float limit, const char* name) const {
@@ -441,12 +461,17 @@ public:
         for (std::size_t i = 0; i < tile.ponds.size(); ++i)
             disc(root, "Pond" + std::to_string(i), tile.ponds[i].at, tile.ponds[i].size, shape_.waterHeight,
                  world.water);
-        props(root, name, tile);
+        props(root, name, world, tile);
         return root;
     }
 
 private:
     static glm::quat halfTurn() { return glm::angleAxis(glm::pi<float>(), Up); }
+
+    static glm::mat4 placed(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+        return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
+               glm::scale(glm::mat4(1.0f), scale);
+    }
 
     // The local placement under the tile's root that puts the piece where it belongs in its slot.
     Placed local(const Placed& inSlot) const {
@@ -492,23 +517,38 @@ private:
         piece(root, name, Shape::Cylinder, color, {{at.x, height, at.y}, {}, {size, DiscThickness, size}});
     }
 
-    // Every prop of the tile becomes one model, drawn by one renderer.
-    void props(engine::SceneObject& root, const std::string& tileName, const TileData& tile) {
+    // Every prop of the tile becomes one model, drawn by one renderer: its shadows first, then the
+    // props standing on them.
+    void props(engine::SceneObject& root, const std::string& tileName, const WorldData& world,
+               const TileData& tile) {
         if (tile.props.empty()) return;
-        std::vector<ModelPart> parts;
+        // Props stay small on screen, and there are many of them: coarse curves.
+        constexpr auto Coarse = engine::PrimitiveMesh::Detail::Coarse;
+        const engine::Mesh disc = engine::PrimitiveMesh::build(Shape::Cylinder, 0.0f, Coarse);
+        const engine::Mesh cone = GameModels::cone(engine::PrimitiveMesh::CoarseCylinderSegments);
+        engine::Mesh mesh;
+        for (const Placement& placement : tile.props) {
+            const float width = 2.0f * placement.kind->radius * placement.scale * shape_.shadowReach;
+            if (width > 0.0f)
+                mesh.append(disc,
+                            placed({placement.at.x, ShadowHeight, placement.at.y}, {},
+                                   {width, ShadowThickness, width}),
+                            world.shadow);
+        }
         for (const Placement& placement : tile.props) {
             const glm::quat yaw = glm::angleAxis(glm::radians(placement.yaw), Up);
             const glm::vec3 base(placement.at.x, 0.0f, placement.at.y);
-            for (ModelPart part : placement.kind->parts) {
-                part.position = base + yaw * (placement.scale * part.position);
-                part.rotation = yaw * part.rotation;
-                part.scale *= placement.scale;
-                parts.push_back(part);
+            for (const PropPiece& piece : placement.kind->pieces) {
+                const ModelPart& part = piece.part;
+                const glm::mat4 placement4 = placed(base + yaw * (placement.scale * part.position),
+                                                    yaw * part.rotation, part.scale * placement.scale);
+                mesh.append(
+                    piece.isCone ? cone : engine::PrimitiveMesh::build(part.shape, part.cornerRadius, Coarse),
+                    placement4, part.color);
             }
         }
         const std::string model = std::string(BackgroundBuilder::Folder) + tileName;
-        // Props stay small on screen, and there are many of them: coarse curves.
-        if (models_ && !models_->add(model, parts, engine::PrimitiveMesh::Detail::Coarse))
+        if (models_ && !models_->add(model, std::move(mesh)))
             throw ContentError("the props of tile " + inQuotes(tileName) + " do not make a model");
         engine::SceneObject& object = scene_.CreateObject("Props", &root);
         const Placed placed = local({});

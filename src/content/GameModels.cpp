@@ -26,6 +26,7 @@ constexpr float SpineHalfThickness = 2.6f;
 constexpr float BevelHalfThickness = 1.7f;
 constexpr float EdgeHalfThickness = 0.35f;
 constexpr int Sections = 28;
+constexpr int ConeSegments = 24;
 // The dark outline stands this far out round the blade on every side.
 constexpr float RimReach = 1.1f;
 // Half the box the blade and its outline fill about the pivot: across the sweep (x), and in the
@@ -225,9 +226,36 @@ std::vector<engine::ModelRegistry::Part> GameModels::board() {
     return parts;
 }
 
+engine::Mesh GameModels::cone(int segments) {
+    // Unit size like the cylinder: the base a disc of radius 0.5 at y -0.5, the point at y 0.5.
+    constexpr float Half = 0.5f;
+    segments = std::max(segments, 3);
+    engine::Mesh mesh;
+    const auto ring = [&](int s) {
+        const float angle =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
+        return glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
+    };
+    // The side slopes one unit up for every half unit in: its normal leans out by that much.
+    const auto slope = [](glm::vec3 out) { return glm::normalize(out + glm::vec3(0.0f, Half, 0.0f)); };
+    const glm::vec3 point(0.0f, Half, 0.0f);
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    for (int s = 0; s < segments; ++s) {
+        const glm::vec3 a = ring(s), b = ring(s + 1);
+        const glm::vec3 middle = glm::normalize(a + b);
+        mesh.addTriangle({a * Half - glm::vec3(0.0f, Half, 0.0f), slope(a)}, {point, slope(middle)},
+                         {b * Half - glm::vec3(0.0f, Half, 0.0f), slope(b)});
+        mesh.addTriangle({glm::vec3(0.0f, -Half, 0.0f), down}, {a * Half - glm::vec3(0.0f, Half, 0.0f), down},
+                         {b * Half - glm::vec3(0.0f, Half, 0.0f), down});
+    }
+    mesh.orientToNormals();
+    return mesh;
+}
+
 void GameModels::addTo(engine::ModelRegistry& models) {
     const std::vector<engine::ModelRegistry::Part> boardParts = board();
     if (!models.add(Board, boardParts)) throw engine::Fault("the board model is not well formed");
+    if (!models.add(Cone, cone(ConeSegments))) throw engine::Fault("the cone model is not well formed");
     // A refused model would leave the hazard invisible: that is a fault of this code, not of content.
     for (const auto& [name, triangles] :
          {std::pair{Sickle, sickleSteel()}, std::pair{SickleEdge, sickleEdge()},

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/ModelRegistry.h"
 
 namespace holdfast {
@@ -16,6 +17,7 @@ public:
     static constexpr const char* SickleEdge = "sickleEdge";
     static constexpr const char* SickleRim = "sickleRim";
     static constexpr const char* Board = "board";
+    static constexpr const char* Cone = "cone";
     static constexpr int BoardLanes = 7;
 
     // Registers every model (replacing earlier ones of the same names).
@@ -38,6 +40,10 @@ public:
     // one a shade darker, laid edge to edge so no lane is drawn over another, on a darker rim that
     // shows round its edge.
     static std::vector<engine::ModelRegistry::Part> board();
+
+    // A cone in the primitives' unit size (a base of diameter 1 at y -0.5, its point at y 0.5), its
+    // side smooth: roofs, spires and the tiers of a fir.
+    static engine::Mesh cone(int segments);
 };
 
 }  // namespace holdfast

@@ -291,6 +291,55 @@ TEST_P(BackgroundFileTest, IsBuiltOrRefusedWithItsFault) {
 
 const std::string Good = fileWith(AllWorlds);
 
+// A world that names its shadow colour gets it, one that does not a shade of its ground; a cone piece
+// is built point up.
+TEST_F(BackgroundTilesTest, EveryPropStandsOnItsShadowAndAConeStandsPointUp) {
+    std::string text = changed(Good, "ground=\"#55AA55\"", "ground=\"#55AA55\" shadow=\"#203040\"");
+    text = changed(text, "<piece shape=\"Box\"",
+                   "<piece shape=\"Cone\" position=\"0 1 0\" scale=\"0.4 1 0.4\" color=\"#00FF00\"/>"
+                   "<piece shape=\"Box\"");
+    engine::Resources assets(std::filesystem::path(HOLDFAST_SOURCE_DIR) / "no-such-assets");
+    assets.addText(BackgroundBuilder::Asset, text);
+    const holdfast::BuiltBackground built = BackgroundBuilder::build(*scene, assets);
+    const glm::vec2 rockAt(6.0f, 4.0f);
+    constexpr float RockRadius = 0.5f;
+    const struct {
+        ThemeEnum world;
+        glm::vec3 shadow;
+        bool hasCone;
+    } cases[] = {{ThemeEnum::Valley, glm::vec3(0x20, 0x30, 0x40) / 255.0f, true},
+                 {ThemeEnum::Desert, glm::vec3(0x55, 0xAA, 0x55) / 255.0f * 0.75f, false}};
+    for (const auto& c : cases) {
+        const engine::SceneObject& tile = *built.templates.at(static_cast<std::size_t>(c.world)).front();
+        const std::string model = tile.Find("Props")->RequireComponent<engine::MeshRenderer>().model;
+        const auto mesh = models.find(model);
+        ASSERT_NE(mesh, nullptr) << model;
+        float reach = 0.0f, lowest = 1e9f, highest = -1e9f, coneTop = -1e9f;
+        glm::vec2 conePoint(0.0f);
+        for (const engine::Mesh::Vertex& vertex : mesh->vertices) {
+            if (glm::distance(glm::vec3(vertex.color), c.shadow) < 2e-3f) {
+                reach =
+                    std::max(reach, glm::distance(glm::vec2(vertex.position.x, vertex.position.z), rockAt));
+                lowest = std::min(lowest, vertex.position.y);
+                highest = std::max(highest, vertex.position.y);
+            }
+            if (glm::distance(glm::vec3(vertex.color), glm::vec3(0.0f, 1.0f, 0.0f)) < 2e-3f &&
+                vertex.position.y > coneTop) {
+                coneTop = vertex.position.y;
+                conePoint = glm::vec2(vertex.position.x, vertex.position.z);
+            }
+        }
+        EXPECT_GT(reach, RockRadius) << model << ": the shadow shows round the prop";
+        EXPECT_LT(reach, 2.0f * RockRadius) << model;
+        EXPECT_GT(lowest, 0.0f) << model << ": above the ground";
+        EXPECT_LT(highest, 0.012f) << model << ": flat, under a road";
+        if (c.hasCone) {
+            EXPECT_NEAR(coneTop, 1.5f, 1e-4f) << model << ": its point at the top";
+            EXPECT_LT(glm::distance(conePoint, rockAt), 1e-4f) << model << ": over its middle";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, BackgroundFileTest,
     ::testing::Values(
@@ -307,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "unknown attribute 'colour'"},
         FileCase{"NotANumber", changed(Good, "width=\"24\"", "width=\"wide\""), "not a finite number"},
         FileCase{"BendBackwards", changed(Good, "bend=\"2 6\"", "bend=\"6 2\""), "0 < from < to"},
-        FileCase{"UnknownShape", changed(Good, "shape=\"Box\"", "shape=\"Cone\""),
+        FileCase{"UnknownShape", changed(Good, "shape=\"Box\"", "shape=\"Pyramid\""),
                  "attribute 'shape' must be"},
         FileCase{"UnknownProp", changed(Good, "prop=\"rock\"", "prop=\"ghost\""), "no prop named 'ghost'"},
         FileCase{"PropOffTheTile", changed(Good, "at=\"6 4\"", "at=\"30 4\""), "must lie on the tile"},
