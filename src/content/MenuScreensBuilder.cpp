@@ -197,6 +197,12 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
         &make.platedLabel("ShieldCount", main, {TopRight, {-220.0f, -150.0f}, {120.0f, 70.0f}}, TextFont);
     menu.SlowerCount =
         &make.platedLabel("SlowerCount", main, {TopRight, {-90.0f, -150.0f}, {120.0f, 70.0f}}, TextFont);
+    // Each count with its booster's icon just left of its text.
+    const char* const countIcons[] = {"ExtractCountIcon", "ShieldCountIcon", "SlowerCountIcon"};
+    for (int booster = 0; booster < 3; ++booster)
+        make.boosterIcon(
+            countIcons[booster], main,
+            {TopRight, {-441.0f + 130.0f * static_cast<float>(booster), -158.0f}, {50.0f, 50.0f}}, booster);
 
     // The world's name between the carousel's arrows, above the board so that no lane is covered.
     menu.ThemeName =

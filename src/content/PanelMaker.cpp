@@ -1,6 +1,10 @@
 #include "content/PanelMaker.h"
 
+#include <iterator>
+#include <string>
+
 #include "localisation/UiTranslate.h"
+#include "platform/scene/Fault.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -82,6 +86,21 @@ engine::Image& PanelMaker::image(const std::string& name, engine::SceneObject& p
     auto& made = widget(name, parent, place).AddComponent<engine::Image>();
     made.color = colour;
     return made;
+}
+
+engine::Image& PanelMaker::boosterIcon(const std::string& name, engine::SceneObject& parent,
+                                       const PanelPlace& place, int booster) {
+    static constexpr const char* Pictures[] = {"boost", "shield", "hourglass"};
+    if (booster < 0 || booster >= static_cast<int>(std::size(Pictures)))
+        throw engine::Fault("no icon for booster " + std::to_string(booster));
+    engine::Image& disc = image(name, parent, place, TextPlate);
+    disc.picture = "circle";
+    disc.raycastTarget = false;
+    engine::Image& glyph = image(name + "Glyph", disc.object(),
+                                 {glm::vec2(0.5f), glm::vec2(0.0f), place.size * 0.66f}, glm::vec4(1.0f));
+    glyph.picture = Pictures[booster];
+    glyph.raycastTarget = false;
+    return disc;
 }
 
 engine::Button& PanelMaker::plainButton(const std::string& name, engine::SceneObject& parent,

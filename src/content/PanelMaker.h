@@ -68,6 +68,10 @@ public:
                        float font);
     engine::Image& image(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
                          glm::vec4 colour);
+    // A booster's icon (0 the extraction boost, 1 the shield, 2 the slowdown) in white on a disc of
+    // the text plates' colour, so that it reads over any world or face; it takes no touch.
+    engine::Image& boosterIcon(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
+                               int booster);
     // A button with its translated caption ("<name>Label") filling it.
     engine::Button& button(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
                            int textId, glm::vec4 face = ButtonFace);

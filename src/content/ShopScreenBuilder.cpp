@@ -77,6 +77,7 @@ void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop&
         make.label(name + "Price", face, {Bottom, {-25.0f, 20.0f}, {200.0f, 60.0f}}, BoosterFont,
                    std::to_string(shop.BonusPrice));
         coinMark(make, name + "Coin", face, {Bottom, {95.0f, 25.0f}, {50.0f, 50.0f}});
+        make.boosterIcon(name + "Icon", face, {BottomLeft, {22.0f, 18.0f}, {64.0f, 64.0f}}, id);
     }
 }
 

@@ -6,8 +6,8 @@
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
-#include "platform/input/Input.h"
 #include "platform/input/BoxCollider.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -101,7 +101,8 @@ void RunGuide::invite(bool shown, float delta) {
         // The fingertip comes down onto the block and lifts again, like a tap.
         const float lift = 0.5f + 0.5f * beat;
         const float size = input->screenSize().y;
-        engine::UiLayout::placeAtScreenPoint(hand->object(), *at + glm::vec2(0.0f, -size * (0.01f + 0.02f * lift)));
+        engine::UiLayout::placeAtScreenPoint(hand->object(),
+                                             *at + glm::vec2(0.0f, -size * (0.01f + 0.02f * lift)));
     }
 }
 

@@ -29,7 +29,7 @@ private:
     void warn(bool running, float delta);
 
     float inviteTime_ = 0.0f;
-    bool guidedRun_ = false;      // the run under way began as the guided first run
+    bool guidedRun_ = false;  // the run under way began as the guided first run
     bool sickleExplained_ = false;
     float warningLeft_ = 0.0f;
     bool wasRunning_ = false;

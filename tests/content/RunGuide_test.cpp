@@ -1,3 +1,5 @@
+#include "playfield/RunGuide.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +13,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiLookup.h"
-#include "playfield/RunGuide.h"
 #include "ui/Menu.h"
 
 namespace contenttest {
@@ -76,34 +77,36 @@ TEST_P(StartInviteTest, TheStartBlockInvitesThePressOnlyWhileItWaitsForOne) {
     EXPECT_EQ(shown("StartHand"), GetParam().invited);
     if (GetParam().invited) {
         const glm::vec2 block = *target("start-block");
-        EXPECT_LT(glm::length(middleOf("StartRing") - block), 0.02f * input.screenSize().y) << "round the block";
+        EXPECT_LT(glm::length(middleOf("StartRing") - block), 0.02f * input.screenSize().y)
+            << "round the block";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainScreen, StartInviteTest,
-    ::testing::Values(Waiting{"onTheMainScreen", [](RunGuideTest&) {}, true},
-                      Waiting{"whileTheFingerIsDown", [](RunGuideTest& t) { t.hold(glm::vec2(5.0f), 2); }, false},
-                      Waiting{"onceTheRunIsUnderWay",
-                              [](RunGuideTest& t) {
-                                  t.hold(*t.target("start-block"), 3);
-                                  t.follow("block", 0.5);
-                                  t.lift(2);
-                              },
-                              false},
-                      Waiting{"underTheShop",
-                              [](RunGuideTest& t) {
-                                  t.menu().OpenShop();
-                                  t.wait(0.5);
-                              },
-                              false},
-                      Waiting{"inALockedWorld",
-                              [](RunGuideTest& t) {
-                                  t.menu().NextTheme();
-                                  t.wait(1.0);
-                              },
-                              false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(MainScreen, StartInviteTest,
+                         ::testing::Values(Waiting{"onTheMainScreen", [](RunGuideTest&) {}, true},
+                                           Waiting{"whileTheFingerIsDown",
+                                                   [](RunGuideTest& t) { t.hold(glm::vec2(5.0f), 2); },
+                                                   false},
+                                           Waiting{"onceTheRunIsUnderWay",
+                                                   [](RunGuideTest& t) {
+                                                       t.hold(*t.target("start-block"), 3);
+                                                       t.follow("block", 0.5);
+                                                       t.lift(2);
+                                                   },
+                                                   false},
+                                           Waiting{"underTheShop",
+                                                   [](RunGuideTest& t) {
+                                                       t.menu().OpenShop();
+                                                       t.wait(0.5);
+                                                   },
+                                                   false},
+                                           Waiting{"inALockedWorld",
+                                                   [](RunGuideTest& t) {
+                                                       t.menu().NextTheme();
+                                                       t.wait(1.0);
+                                                   },
+                                                   false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RunGuideTest, TheGuidedRunWarnsOfTheSickleTheFirstTimeItComesIntoView) {
     build();
