@@ -16,7 +16,6 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
-#include "platform/services/GameServicesLocalClient.h"
 #include "platform/system/Application.h"
 #include "platform/system/Random.h"
 
@@ -29,12 +28,14 @@
 namespace holdfast {
 
 WindowSession::WindowSession(const LaunchOptions& options, const Script* script)
-    : options_(options), script_(script), resources_(options.assets) {
+    : options_(options),
+      script_(script),
+      local_(options.assets, [this] { return scene_ ? scene_->time() : 0.0; }, {}) {
     // The mixer reads the effects whole and streams the music from the files as it plays.
-    resources_.keepClipSamplesOnDisk();
-    automation_.ads.set(options_.ads);
-    automation_.store.set(options_.store);
-    events_.setKeeping(false);
+    local_.resources().keepClipSamplesOnDisk();
+    local_.automation().ads.set(options_.ads);
+    local_.automation().store.set(options_.store);
+    local_.events().setKeeping(false);
 }
 
 WindowSession::~WindowSession() = default;
@@ -51,17 +52,12 @@ std::optional<std::string> WindowSession::open() {
         if (dataFolder_.empty())
             return "the system gives no per-user data folder (is HOME set?); give one with --data-dir DIR";
     }
-    std::error_code error;
-    std::filesystem::create_directories(dataFolder_, error);
-    if (!std::filesystem::is_directory(dataFolder_, error))
-        return "cannot use the data folder '" + dataFolder_.string() + "'";
-    std::string busy;
-    folderLock_ = engine::DataFolderLock::acquire(dataFolder_, busy);
-    if (!folderLock_) return busy;
+    if (auto error = local_.claimDataFolder(dataFolder_)) return error;
+    engine::EventLog& events = local_.events();
     if (options_.events) {
-        if (!events_.open(options_.events->string()))
+        if (!events.open(options_.events->string()))
             return "cannot write the event log '" + options_.events->string() + "'";
-        logRouting_.emplace(events_);
+        logRouting_.emplace(events);
     }
     if (options_.seed) engine::Random::setProcessSeed(*options_.seed);
     return std::nullopt;
@@ -69,33 +65,24 @@ std::optional<std::string> WindowSession::open() {
 
 void WindowSession::preload(engine::AudioBackend& audio) {
 #if HOLDFAST_WINDOW
-    engine::preloadClips(audio, resources_, {Sound::SoundFolder, Sound::MusicFolder});
+    engine::preloadClips(audio, local_.resources(), {Sound::SoundFolder, Sound::MusicFolder});
 #endif
-    audio.setEventLog(&events_);
+    audio.setEventLog(&local_.events());
 }
 
 void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     scene_ = &scene;
-    events_.setGameTime([&scene] { return scene.time(); });
-    services.events = &events_;
-    services.resources = &resources_;
-    services.automation = &automation_;
+    local_.events().setGameTime([&scene] { return scene.time(); });
     useGameTimeClock(scene, services);
     GameHost::introduce(services);
     engine::Application& application = *services.application;
-    application.setEventLog(&events_);
-    preferences_ = std::make_unique<engine::Preferences>(application.dataFolder() / "prefs.json", &events_);
-    services.preferences = preferences_.get();
-    advertising_ = std::make_unique<engine::LocalAdvertisingClient>([&scene] { return scene.time(); },
-                                                                    &events_, &automation_.ads);
-    services.advertising = advertising_.get();
-    store_ = std::make_unique<engine::LocalStoreClient>(&events_, &automation_.store);
-    services.store = store_.get();
-    gameServices_ = std::make_unique<engine::GameServicesLocalClient>(application.dataFolder());
-    services.gameServices = gameServices_.get();
-    engine::HeadlessHost::addEngineTargets(automation_, scene);
+    application.setEventLog(&local_.events());
+    local_.useDataFolder(application.dataFolder());
+    local_.fillIn(services);
+    engine::Automation& automation = local_.automation();
+    engine::HeadlessHost::addEngineTargets(automation, scene);
     GameHost::saveInBackground();
-    automation_.snapshot.add(ScreenLayout::Section, [&scene] { return ScreenLayout::of(scene); });
+    automation.snapshot.add(ScreenLayout::Section, [&scene] { return ScreenLayout::of(scene); });
     GameScene::build(scene);
     if (script_) runner_.emplace(*script_, scene, pointer_);
     PageSnapshot::show(&scene);
@@ -108,8 +95,7 @@ void WindowSession::suspend() {
 }
 
 void WindowSession::closeForExit() {
-    gameServices_.reset();
-    if (preferences_) preferences_->Flush();
+    local_.closeForExit();
 }
 
 void WindowSession::useGameTimeClock(engine::Scene& scene, engine::Services& services) {
@@ -121,8 +107,7 @@ void WindowSession::useGameTimeClock(engine::Scene& scene, engine::Services& ser
 
 bool WindowSession::beforeFrame() {
     if (TerminationSignal::requested()) return false;
-    if (advertising_) advertising_->update();
-    if (store_) store_->update();
+    local_.update();
     if (options_.autoplay && scene_) {
         if (!bot_) {
             bot_ = std::make_unique<Autoplay>(*scene_, pointer_, Autoplay::seedFor(options_.seed));

@@ -8,16 +8,9 @@
 #include "app/LaunchOptions.h"
 #include "app/LogRouting.h"
 #include "app/ScriptRunner.h"
-#include "platform/automation/Automation.h"
+#include "platform/headless/LocalServices.h"
 #include "platform/headless/ScriptedPointer.h"
-#include "platform/services/GameServicesClient.h"
-#include "platform/services/LocalAdvertisingClient.h"
-#include "platform/services/LocalStoreClient.h"
 #include "platform/system/Clock.h"
-#include "platform/system/DataFolderLock.h"
-#include "platform/system/EventLog.h"
-#include "platform/system/Preferences.h"
-#include "platform/system/Resources.h"
 
 namespace engine {
 class AudioBackend;
@@ -69,7 +62,7 @@ public:
     // What the bot did, with --autoplay once it has begun.
     const AutoplayReport* autoplayReport() const;
     // Closes the event log; why it is not whole, if it is not (a full disk).
-    std::optional<std::string> closeEventLog() { return events_.close(); }
+    std::optional<std::string> closeEventLog() { return local_.events().close(); }
     // "file:line: reason" of the script line that failed.
     std::optional<std::string> scriptFailure() const;
 
@@ -79,19 +72,12 @@ private:
     const LaunchOptions& options_;
     const Script* script_;
     std::filesystem::path dataFolder_;
-    // Before everything that writes into the folder, so that it is let go of last.
-    std::unique_ptr<engine::DataFolderLock> folderLock_;
     engine::Scene* scene_ = nullptr;
-    engine::EventLog events_;
+    // The event log, assets, automation, clients and the data folder's files, as headless.
+    engine::LocalServices local_;
     std::optional<LogRouting> logRouting_;
-    engine::Resources resources_;
-    engine::Automation automation_;
     engine::ScriptedPointer pointer_;
     std::optional<engine::Clock> gameTimeClock_;  // automation and --now: the clock starts where asked
-    std::unique_ptr<engine::Preferences> preferences_;
-    std::unique_ptr<engine::LocalAdvertisingClient> advertising_;
-    std::unique_ptr<engine::LocalStoreClient> store_;
-    std::unique_ptr<engine::GameServicesClient> gameServices_;  // its store lives in the data folder
     std::optional<ScriptRunner> runner_;
     std::unique_ptr<Autoplay> bot_;  // made on the first frame, once the profile is loaded
 };

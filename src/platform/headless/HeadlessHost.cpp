@@ -1,64 +1,48 @@
 #include "platform/headless/HeadlessHost.h"
 
-#include <system_error>
-
 #include "platform/headless/EmptyScreenPoint.h"
-#include "platform/services/GameServicesLocalClient.h"
 #include "platform/ui/UiLookup.h"
 
 namespace engine {
 
+namespace {
+
+LocalServices::Choice choiceOf(const HeadlessHost::Setup& setup) {
+    return {setup.advertising, setup.store, setup.gameServices};
+}
+
+}  // namespace
+
 HeadlessHost::HeadlessHost(const Setup& setup)
-    : resources_(setup.assets),
-      application_(&events_),
+    : local_(
+          setup.assets, [this] { return scene_.time(); }, choiceOf(setup)),
+      application_(&local_.events()),
       clock_(setup.start, [this] { return scene_.time(); }),
       scene_(services_) {
-    events_.setGameTime([this] { return scene_.time(); });
-    audio_.setEventLog(&events_);
+    local_.events().setGameTime([this] { return scene_.time(); });
+    audio_.setEventLog(&local_.events());
+    local_.fillIn(services_);
     services_.clock = &clock_;
     services_.input = &input_;
-    services_.events = &events_;
-    services_.resources = &resources_;
     services_.audio = &audio_;
     services_.application = &application_;
-    services_.automation = &automation_;
-    if (setup.advertising) {
-        advertising_.emplace([this] { return scene_.time(); }, &events_, &automation_.ads);
-        services_.advertising = &*advertising_;
-    }
-    if (setup.store) {
-        store_.emplace(&events_, &automation_.store);
-        services_.store = &*store_;
-    }
-    if (setup.gameServices) startGameServices();
     scene_.setInputStage([this] { pointer_.sampleInto(input_); });
 }
 
 HeadlessHost::~HeadlessHost() = default;
 
 std::optional<std::string> HeadlessHost::claimDataFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder, error))
-        return "cannot use the data folder '" + folder.string() + "'";
-    std::string busy;
-    folderLock_ = DataFolderLock::acquire(folder, busy);
-    if (!folderLock_) return busy;
+    if (auto error = local_.claimDataFolder(folder)) return error;
     useDataFolder(folder);
     return std::nullopt;
 }
 
 Preferences& HeadlessHost::useDataFolder(const std::filesystem::path& folder) {
     application_.setDataFolder(folder);
-    preferences_ = std::make_unique<Preferences>(folder / "prefs.json", &events_);
-    services_.preferences = preferences_.get();
-    if (gameServices_) startGameServices();
-    return *preferences_;
-}
-
-void HeadlessHost::startGameServices() {
-    gameServices_ = std::make_unique<GameServicesLocalClient>(application_.dataFolder());
-    services_.gameServices = gameServices_.get();
+    Preferences& preferences = local_.useDataFolder(folder);
+    services_.preferences = &preferences;
+    if (local_.gameServices()) services_.gameServices = local_.gameServices();
+    return preferences;
 }
 
 void HeadlessHost::addEngineTargets(Automation& automation, Scene& scene) {
@@ -72,8 +56,7 @@ void HeadlessHost::addEngineTargets(Automation& automation, Scene& scene) {
 void HeadlessHost::frame(float delta) {
     scene_.frame(delta);
     audio_.update(scene_.deltaTime());
-    if (advertising_) advertising_->update();
-    if (store_) store_->update();
+    local_.update();
 }
 
 }  // namespace engine

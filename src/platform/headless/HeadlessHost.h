@@ -6,21 +6,14 @@
 #include <string>
 
 #include "base/DateTime.h"
-#include "platform/automation/Automation.h"
+#include "platform/headless/LocalServices.h"
 #include "platform/headless/NullAudioBackend.h"
 #include "platform/headless/ScriptedPointer.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
-#include "platform/services/GameServicesClient.h"
-#include "platform/services/LocalAdvertisingClient.h"
-#include "platform/services/LocalStoreClient.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
-#include "platform/system/DataFolderLock.h"
-#include "platform/system/EventLog.h"
-#include "platform/system/Preferences.h"
-#include "platform/system/Resources.h"
 
 namespace engine {
 
@@ -53,7 +46,7 @@ public:
     // The game's files live in the folder: its preferences (returned) and the game services' store.
     Preferences& useDataFolder(const std::filesystem::path& folder);
     // The automation targets every scene has: "nothing" and every UI object by name.
-    void addEngineTargets() { addEngineTargets(automation_, scene_); }
+    void addEngineTargets() { addEngineTargets(local_.automation(), scene_); }
     // The same for a scene on another backend.
     static void addEngineTargets(Automation& automation, Scene& scene);
 
@@ -63,42 +56,32 @@ public:
     Scene& scene() { return scene_; }
     const Scene& scene() const { return scene_; }
     Services& services() { return services_; }
-    EventLog& events() { return events_; }
-    const EventLog& events() const { return events_; }
+    EventLog& events() { return local_.events(); }
+    const EventLog& events() const { return local_.events(); }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     ScriptedPointer& pointer() { return pointer_; }
     NullAudioBackend& audio() { return audio_; }
     const NullAudioBackend& audio() const { return audio_; }
-    Resources& resources() { return resources_; }
+    Resources& resources() { return local_.resources(); }
     Application& application() { return application_; }
-    Automation& automation() { return automation_; }
-    const Automation& automation() const { return automation_; }
+    Automation& automation() { return local_.automation(); }
+    const Automation& automation() const { return local_.automation(); }
     Clock& clock() { return clock_; }
     // Null when left out.
-    LocalAdvertisingClient* advertising() { return advertising_ ? &*advertising_ : nullptr; }
-    LocalStoreClient* store() { return store_ ? &*store_ : nullptr; }
-    Preferences* preferences() { return preferences_.get(); }
-    GameServicesClient* gameServices() { return gameServices_.get(); }
+    LocalAdvertisingClient* advertising() { return local_.advertising(); }
+    LocalStoreClient* store() { return local_.store(); }
+    Preferences* preferences() { return local_.preferences(); }
+    GameServicesClient* gameServices() { return local_.gameServices(); }
 
 private:
-    void startGameServices();
-
-    // First: the data folder stays this process's until everything that writes to it is gone.
-    std::unique_ptr<DataFolderLock> folderLock_;
     Services services_;
-    EventLog events_;
+    LocalServices local_;  // before the devices: the event log and the data folder outlive them
     Input input_;
     ScriptedPointer pointer_;
     NullAudioBackend audio_;
-    Resources resources_;
     Application application_;
-    Automation automation_;
     Clock clock_;
-    std::optional<LocalAdvertisingClient> advertising_;
-    std::optional<LocalStoreClient> store_;
-    std::unique_ptr<Preferences> preferences_;
-    std::unique_ptr<GameServicesClient> gameServices_;  // its store lives in the data folder
     Scene scene_;  // last: it goes first, while every service it uses still exists
 };
 
