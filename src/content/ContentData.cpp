@@ -260,13 +260,25 @@ BoosterLooks readBoosters(const ContentXml& xml, const pugi::xml_node& node) {
     return looks;
 }
 
+ShieldLooks readShield(const ContentXml& xml, const pugi::xml_node& node) {
+    constexpr int MostSparks = 64;
+    xml.allowOnly(node, {"ringColor", "ringSize", "sparkColor", "sparkSize", "sparks"});
+    ShieldLooks looks;
+    looks.ringColor = xml.color(node, "ringColor");
+    looks.ringSize = xml.number(node, "ringSize", 1.0f, 2000.0f);
+    looks.sparkColor = xml.color(node, "sparkColor");
+    looks.sparkSize = xml.number(node, "sparkSize", 1.0f, 500.0f);
+    looks.sparks = xml.integer(node, "sparks", 0, MostSparks);
+    return looks;
+}
+
 PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     const ContentXml xml = open(resources, "playfield", "playfield");
     const pugi::xml_node root = xml.root();
     xml.allowOnly(root, {});
     xml.children(root,
                  {"camera", "sun", "parking", "fingerHint", "background", "hazard", "moments", "boosters",
-                  "blockShadow"},
+                  "shield", "blockShadow"},
                  16);
     PlayfieldLayout layout;
     layout.camera = readCamera(xml, xml.child(root, "camera"));
@@ -277,6 +289,7 @@ PlayfieldLayout readPlayfield(const engine::Resources& resources) {
     layout.hazard = readHazardShape(xml, xml.child(root, "hazard"));
     layout.moments = readMoments(xml, xml.child(root, "moments"));
     layout.boosters = readBoosters(xml, xml.child(root, "boosters"));
+    layout.shield = readShield(xml, xml.child(root, "shield"));
     const pugi::xml_node shadow = xml.child(root, "blockShadow");
     xml.allowOnly(shadow, {"color", "reach"});
     layout.blockShadow = xml.color(shadow, "color");

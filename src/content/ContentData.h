@@ -111,6 +111,16 @@ struct HazardShape {
     int alarmFromScore = 0;
 };
 
+// The shield as seen on the playfield: the ring at the finger while one is held, and the burst of
+// sparks round the finger when the sickle breaks it.
+struct ShieldLooks {
+    glm::vec4 ringColor{1.0f};
+    float ringSize = 190.0f;  // canvas units
+    glm::vec4 sparkColor{1.0f};
+    float sparkSize = 46.0f;
+    int sparks = 15;
+};
+
 // What every world shares: the camera, the sunlight's strength, the parking places and the hazard's shape.
 struct PlayfieldLayout {
     CameraPlacement camera;
@@ -121,6 +131,7 @@ struct PlayfieldLayout {
     ChainPlacement background;
     HazardShape hazard;
     MomentLooks moments;
+    ShieldLooks shield;
     BoosterLooks boosters;
     // The soft shadow under every block: its colour and how far it reaches past the block's sides.
     glm::vec4 blockShadow{0.0f};

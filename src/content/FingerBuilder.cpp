@@ -87,6 +87,17 @@ FingerBuilder::Piece readPiece(const ContentXml& xml, const pugi::xml_node& node
     return piece;
 }
 
+MeshLook readShadow(const ContentXml& xml, const pugi::xml_node& node) {
+    xml.allowOnly(node, {"position", "scale", "color"});
+    MeshLook look;
+    look.name = "Shadow";
+    look.shape = Shape::Cylinder;
+    look.position = within(xml, node, xml.vec3(node, "position"), Largest, "position");
+    look.scale = within(xml, node, xml.vec3(node, "scale"), Largest, "scale");
+    look.color = xml.color(node, "color");
+    return look;
+}
+
 FingerBuilder::Finger readFinger(const ContentXml& xml, const pugi::xml_node& node) {
     xml.allowOnly(node, {"name", "color"});
     return {plainName(xml, node), xml.color(node, "color")};
@@ -99,6 +110,9 @@ engine::SceneObject& buildTemplate(engine::Scene& scene, const FingerBuilder::Sh
     for (const FingerBuilder::Piece& piece : shapes.pieces)
         MeshPieces::create(scene, root.name + piece.look.name, root, piece.look,
                            piece.ownColour ? piece.look.color : finger.color);
+    if (shapes.shadow)
+        MeshPieces::create(scene, root.name + shapes.shadow->name, root, *shapes.shadow,
+                           shapes.shadow->color);
     return root;
 }
 
@@ -129,8 +143,12 @@ FingerBuilder::Shapes FingerBuilder::read(const engine::Resources& resources) {
 FingerBuilder::Shapes FingerBuilder::parse(const ContentXml& xml) {
     const pugi::xml_node root = xml.root();
     Shapes shapes;
-    for (const pugi::xml_node& node : xml.children(root, {"piece", "finger"}, MaxPieces + MaxFingers)) {
-        if (std::string_view(node.name()) == "piece") {
+    for (const pugi::xml_node& node :
+         xml.children(root, {"piece", "finger", "shadow"}, MaxPieces + MaxFingers + 1)) {
+        if (std::string_view(node.name()) == "shadow") {
+            if (shapes.shadow) xml.fail(node, "a finger casts one shadow");
+            shapes.shadow = readShadow(xml, node);
+        } else if (std::string_view(node.name()) == "piece") {
             if (shapes.pieces.size() == MaxPieces)
                 xml.fail(node, "a finger has at most " + std::to_string(MaxPieces) + " pieces");
             shapes.pieces.push_back(readPiece(xml, node));

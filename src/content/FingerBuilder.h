@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     struct Shapes {
         std::vector<Piece> pieces;
         std::vector<Finger> fingers;
+        // A soft disc on what the finger points at, in the hint anchor's space; none when left out.
+        std::optional<MeshLook> shadow;
     };
 
     // Reads and checks content/fingers.xml; a missing or faulty file throws a ContentError.

@@ -102,8 +102,7 @@ engine::SceneObject& RunBuilder::buildPopup(int index, engine::SceneObject& canv
 }
 
 void RunBuilder::buildMoments(engine::Camera& camera, engine::SceneObject& canvas, engine::Image* clock) {
-    constexpr float RingSize = 190.0f;
-    const glm::vec4 RingColour{0.55f, 0.88f, 1.0f, 0.9f};
+    const ShieldLooks& shield = content_.playfield.shield;
     RunMoments& moments = scene_.CreateObject("RunMoments").AddComponent<RunMoments>();
     moments.looks = content_.playfield.moments;
     moments.camera = &camera;
@@ -132,28 +131,26 @@ void RunBuilder::buildMoments(engine::Camera& camera, engine::SceneObject& canva
     border.SetActive(false);
     moments.eventBorder = &border;
 
-    constexpr int Sparks = 15;
-    constexpr float SparkSize = 46.0f;
-    const glm::vec4 SparkColour{1.0f, 0.86f, 0.35f, 1.0f};
-    for (int i = 0; i < Sparks; ++i) {
+    for (int i = 0; i < shield.sparks; ++i) {
         engine::SceneObject& spark = scene_.CreateObject("Spark" + std::to_string(i), &canvas);
         spark.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f),
-                                                          glm::vec2(SparkSize));
+                                                          glm::vec2(shield.sparkSize));
         spark.GetComponent<engine::RectTransform>()->pivot = glm::vec2(0.5f);
         auto& image = spark.AddComponent<engine::Image>();
         image.picture = i % 3 == 0 ? "star" : "circle";
-        image.color = SparkColour;
+        image.color = shield.sparkColor;
         image.raycastTarget = false;
         spark.SetActive(false);
         moments.sparks.push_back(&image);
     }
 
     engine::SceneObject& ring = scene_.CreateObject("ShieldRing", &canvas);
-    ring.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(RingSize));
+    ring.AddComponent<engine::RectTransform>().place(glm::vec2(0.0f), glm::vec2(0.0f),
+                                                     glm::vec2(shield.ringSize));
     ring.GetComponent<engine::RectTransform>()->pivot = glm::vec2(0.5f);
     auto& ringImage = ring.AddComponent<engine::Image>();
     ringImage.picture = "ring";
-    ringImage.color = RingColour;
+    ringImage.color = shield.ringColor;
     ringImage.raycastTarget = false;
     ring.SetActive(false);
     moments.shieldRing = &ringImage;

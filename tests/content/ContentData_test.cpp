@@ -126,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "<camera position=\"0 1 1\" lookAt=\"0 0 0\" fieldOfView=\"50\" farClip=\"100\" "
                    "designAspect=\"0.5\" background=\"black\"/><sun",
                    "a second <camera>"},
+        BadContent{"WidestNarrowerThanTheDesign", "playfield", "widestAspect=\"2.4\"", "widestAspect=\"0.3\"",
+                   "outside 0.5625 .. 10"},
+        BadContent{"SparksWithoutEnd", "playfield", "sparks=\"15\"", "sparks=\"100000\"", "outside 0 .. 64"},
         BadContent{"ThreePictures", "hud", "pictures=\"coin coin star star\"",
                    "pictures=\"circle coin star\"", "one picture for each of 1 to 4 units"},
         BadContent{"NoEconomy", "economy", "", nullptr, "missing from the asset folder"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -9,8 +10,10 @@
 #include "gameplay/MotorGame.h"
 #include "persistence/Params.h"
 #include "platform/anim/Animator.h"
+#include "platform/input/BoxCollider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiLookup.h"
+#include "playfield/Block.h"
 #include "playfield/Generation.h"
 #include "ui/Menu.h"
 
@@ -62,6 +65,17 @@ TEST_P(FingerChoiceTest, AColourButtonStoresItsFingerAndTheTutorialShowsThatFing
     const engine::SceneObject* hint = hintOf(0);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->name, Params::Instance->Fingers.at(static_cast<std::size_t>(GetParam()))->name);
+    // Its shadow lies on the start block's top.
+    const engine::SceneObject* shadow = hint->Find(hint->name + "Shadow");
+    ASSERT_NE(shadow, nullptr);
+    const engine::SceneObject& block = area(holdfast::ThemeEnum::Valley).StartBlock->object();
+    const auto& collider = block.RequireComponent<engine::BoxCollider>();
+    const glm::vec3 top =
+        glm::vec3(block.worldMatrix() *
+                  glm::vec4(collider.center + glm::vec3(0.0f, collider.size.y * 0.5f, 0.0f), 1.0f));
+    EXPECT_NEAR(shadow->position().y, top.y, 0.5f);
+    EXPECT_LT(std::abs(shadow->position().x - top.x), collider.size.x * 0.5f);
+    EXPECT_LT(std::abs(shadow->position().z - top.z), collider.size.z * 0.5f);
     EXPECT_EQ(menu().tutostate, 0);
     EXPECT_EQ(menu().animator->currentState(), "Tutorial0");
     EXPECT_TRUE(shown("TutorialCaption0"));
@@ -156,6 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(<fingers><piece name="Tip" shape="Sphere" position="0 500 0" scale="6 6 6"/>
                       <finger name="Red" color="#FF0000"/></fingers>)",
                    "reaches beyond"},
+        BadFingers{"TwoShadows",
+                   R"(<fingers><piece name="Tip" shape="Sphere" position="0 0 0" scale="6 6 6"/>
+                      <shadow position="0 -1 0" scale="9 0.2 9" color="#00000040"/>
+                      <shadow position="0 -1 0" scale="9 0.2 9" color="#00000040"/>
+                      <finger name="Red" color="#FF0000"/></fingers>)",
+                   "one shadow"},
         BadFingers{"BadName", R"(<fingers><piece name="Tip" shape="Sphere" position="0 0 0" scale="6 6 6"/>
                       <finger name="a/b" color="#FF0000"/></fingers>)",
                    "letters, digits or underscores"}),
