@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -42,14 +43,6 @@ void applyRotations(const std::vector<RotationWrite>& writes) {
     }
 }
 
-// Offers the value to the object's components in order; the first that knows the name takes it.
-bool setComponentValue(SceneObject& target, const std::string& property, float value) {
-    const auto& components = target.components();
-    for (std::size_t i = 0; i < components.size(); ++i)
-        if (components[i]->setAnimatedValue(property, value)) return true;
-    return false;
-}
-
 std::string formatNumber(float value) {
     std::string text = std::to_string(value);
     while (text.size() > 1 && text.back() == '0') text.pop_back();
@@ -65,6 +58,8 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     values_.clear();
+    ++valuesVersion_;
+    sampledClip_ = nullptr;
     controller_ = std::move(controller);
     if (!controller_) return;
     for (const auto& parameter : controller_->parameters()) values_.push_back(parameter.defaultValue);
@@ -86,12 +81,17 @@ std::size_t Animator::parameterOf(const std::string& name, ParameterType type) c
     return index;
 }
 
+void Animator::setValue(std::size_t parameter, bool value) {
+    values_[parameter] = value;
+    ++valuesVersion_;
+}
+
 void Animator::SetTrigger(const std::string& name) {
-    values_[parameterOf(name, ParameterType::Trigger)] = true;
+    setValue(parameterOf(name, ParameterType::Trigger), true);
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    values_[parameterOf(name, ParameterType::Trigger)] = false;
+    setValue(parameterOf(name, ParameterType::Trigger), false);
 }
 
 bool Animator::isTriggerSet(const std::string& name) const {
@@ -99,7 +99,7 @@ bool Animator::isTriggerSet(const std::string& name) const {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    values_[parameterOf(name, ParameterType::Bool)] = value;
+    setValue(parameterOf(name, ParameterType::Bool), value);
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -159,15 +159,19 @@ void Animator::Animate(float delta) {
 }
 
 bool Animator::takeTransition() {
+    // Nothing a transition asks about has changed since none held, but the state's played time.
+    const bool quiet = quietVersion_ == valuesVersion_ && quietEntry_ == entries_;
     for (const std::size_t index : controller_->transitionsFrom(state_)) {
         const AnimatorController::Transition& transition = controller_->transitions()[index];
-        if (!holds(transition)) continue;
+        if ((quiet && !transition.exitTime) || !holds(transition)) continue;
         for (const auto& condition : transition.conditions)
             if (controller_->parameters()[condition.parameter].type == ParameterType::Trigger)
-                values_[condition.parameter] = false;
+                setValue(condition.parameter, false);
         changeState(transition.to, onTransition ? reasonFor(transition) : std::string());
         return true;
     }
+    quietVersion_ = valuesVersion_;
+    quietEntry_ = entries_;
     return false;
 }
 
@@ -198,6 +202,7 @@ SceneObject* Animator::targetOf(const AnimationClip& clip, std::size_t curve) {
     if (binding_.clip != &clip || binding_.stamp != stamp) {
         const auto& curves = clip.curves();
         binding_.targets.resize(curves.size());
+        binding_.takers.assign(curves.size(), nullptr);
         for (std::size_t i = 0; i < curves.size(); ++i) binding_.targets[i] = object().Find(curves[i].path());
         binding_.clip = &clip;
         binding_.stamp = stamp;
@@ -205,10 +210,35 @@ SceneObject* Animator::targetOf(const AnimationClip& clip, std::size_t curve) {
     return binding_.targets[curve];
 }
 
+const std::vector<float>& Animator::samplesAt(const AnimationClip& clip, float time) {
+    if (sampledClip_ == &clip &&
+        std::bit_cast<std::uint32_t>(sampledAt_) == std::bit_cast<std::uint32_t>(time))
+        return sampled_;
+    sampled_.clear();
+    for (const AnimationCurve& curve : clip.curves()) sampled_.push_back(curve.sample(time));
+    sampledClip_ = &clip;
+    sampledAt_ = time;
+    return sampled_;
+}
+
+bool Animator::setComponentValue(SceneObject& target, std::size_t curve, const std::string& property,
+                                 float value) {
+    Component*& taker = binding_.takers[curve];
+    if (taker) return taker->setAnimatedValue(property, value);
+    const auto& components = target.components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i]->setAnimatedValue(property, value)) {
+            taker = components[i].get();
+            return true;
+        }
+    return false;
+}
+
 void Animator::applyCurves(const AnimationClip& clip) {
     const float time = clip.clipTime(elapsed_);
     std::vector<RotationWrite> rotations;
     const auto& curves = clip.curves();
+    const std::vector<float>& values = samplesAt(clip, time);
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const AnimationCurve& curve = curves[i];
         SceneObject* target = targetOf(clip, i);
@@ -216,7 +246,7 @@ void Animator::applyCurves(const AnimationClip& clip) {
             reportBinding(clip, curve, "no such object");
             continue;
         }
-        const float value = curve.sample(time);
+        const float value = values[i];
         switch (curve.channel()) {
             case AnimationCurve::Channel::Position:
                 target->localPosition[curve.axis()] = value;
@@ -231,7 +261,7 @@ void Animator::applyCurves(const AnimationClip& clip) {
                 target->SetActive(value > 0.5f);
                 break;
             case AnimationCurve::Channel::ComponentValue:
-                if (!setComponentValue(*target, curve.property(), value))
+                if (!setComponentValue(*target, i, curve.property(), value))
                     reportBinding(clip, curve, "no component takes the value");
                 break;
         }
@@ -255,6 +285,7 @@ void Animator::fireEvents(const AnimationClip& clip, double from, double to, boo
     const std::uint64_t entry = entries_;
     const auto crossed = [&](double at) { return at > from || (fromEntry && at >= from); };
     if (!clip.loops()) {
+        if (from >= clip.length() && !fromEntry) return;  // the last pose, held: every event is behind
         for (const auto& event : events)
             if (event.time <= to && crossed(event.time) && !fireEvent(event, entry)) return;
         return;

@@ -69,6 +69,10 @@ private:
     void applyCurves(const AnimationClip& clip);
     // The object each curve of the clip keys, found by path; kept while the scene's hierarchy stays.
     SceneObject* targetOf(const AnimationClip& clip, std::size_t curve);
+    // Offers the value to the target's components in order; the first that knows the name takes it.
+    bool setComponentValue(SceneObject& target, std::size_t curve, const std::string& property, float value);
+    const std::vector<float>& samplesAt(const AnimationClip& clip, float time);
+    void setValue(std::size_t parameter, bool value);
     void fireEvents(const AnimationClip& clip, double from, double to, bool fromEntry);
     bool fireEvent(const AnimationClip::Event& event, std::uint64_t entry);
     void reportBinding(const AnimationClip& clip, const AnimationCurve& curve, std::string_view problem);
@@ -87,11 +91,22 @@ private:
         const AnimationClip* clip = nullptr;
         std::uint64_t stamp = 0;
         std::vector<SceneObject*> targets;
+        std::vector<Component*> takers;  // the component that took a curve's value, once one has
         Binding() = default;
         Binding(const Binding&) {}
         Binding& operator=(const Binding&) = delete;
     };
     Binding binding_;
+    // Each curve's value at clip time sampledAt_ of sampledClip_: a clip that holds its last pose
+    // writes the same values frame after frame.
+    const AnimationClip* sampledClip_ = nullptr;
+    float sampledAt_ = 0.0f;
+    std::vector<float> sampled_;
+    // Rises with every write to values_; while it and the state stay as they were when no
+    // transition held, only those waiting for an exit time can hold now.
+    std::uint64_t valuesVersion_ = 0;
+    std::uint64_t quietVersion_ = 0;
+    std::uint64_t quietEntry_ = 0;
 };
 
 }  // namespace engine

@@ -63,6 +63,7 @@ public:
     // Re-points references to objects or components of a copied template at their copies.
     virtual void remap(const CloneMap&) {}
     // Animation clips key component values by name ("fillAmount", "color.a" …); false if unknown.
+    // Whether a name is taken depends on the name alone: an animator remembers who took it.
     virtual bool setAnimatedValue(std::string_view property, float value) {
         (void)property;
         (void)value;

@@ -223,7 +223,9 @@ void Scene::sweepDestroyed() {
     std::erase_if(unstarted_, dead);
     for (auto& object : objects_) {
         if (!object->destroyed_) {
-            std::erase_if(object->components_, [](const auto& component) { return component->destroyed_; });
+            if (std::erase_if(object->components_,
+                              [](const auto& component) { return component->destroyed_; }) > 0)
+                noteHierarchyChange();
             continue;
         }
         if (object->parent_ && !object->parent_->destroyed_)

@@ -42,8 +42,9 @@ public:
     // The first live, non-template object of that name, or null.
     SceneObject* Find(std::string_view name) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
-    // Changes whenever an object joins or leaves a parent, is renamed or removed: what was found
-    // by a path of names while it stays the same is still what the same path finds.
+    // Changes whenever an object joins or leaves a parent, is renamed or removed, or a component is
+    // removed: what was found by a path of names, and the component on it that took an animated
+    // value, while it stays the same are still what the same path and name find.
     std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
     // Components that pointer rays can hit, in creation order (templates' included; callers filter).
     const std::vector<Component*>& raycastTargets() const { return raycastTargets_; }

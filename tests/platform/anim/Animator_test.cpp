@@ -393,6 +393,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST_F(AnimatorTest, AComponentValueGoesToTheNextTakerOnceTheFirstIsRemoved) {
+    SceneObject& panel = scene.CreateObject("Panel", &root);
+    Gauge& first = panel.AddComponent<Gauge>();
+    Gauge& second = panel.AddComponent<Gauge>();
+    auto clip = clipOf("Fill", 1.0f);
+    clip->addCurve(curveOf("Panel", "fillAmount", {{0.0f, 0.0f}, {1.0f, 8.0f}}));
+    play(clip);
+    scene.frame(0.25f);
+    ASSERT_FLOAT_EQ(first.fill, 2.0f);
+    ASSERT_FLOAT_EQ(second.fill, 1.0f) << "untouched: the first took it";
+    scene.Destroy(first);
+    scene.frame(0.25f);  // still offered to the first until it is removed at the frame's end
+    EXPECT_FLOAT_EQ(second.fill, 1.0f);
+    scene.frame(0.25f);
+    EXPECT_FLOAT_EQ(second.fill, 6.0f);
+}
+
 TEST_F(AnimatorTest, ACopiedAnimatorKeysTheCopy) {
     auto clip = clipOf("Slide", 1.0f);
     clip->addCurve(curveOf("", "position.x", {{0.0f, 0.0f}, {1.0f, 4.0f}}));
