@@ -101,13 +101,9 @@ void GlTextPainter::rebuild(Cached& cached) {
                         run.style.size >= LargeFromSize});
     cached.layout = TextLayout::build(runs, cached.box, cached.alignment, fonts_);
     cached.textures.clear();
-    cached.outlines.clear();
-    for (const TextLayout::Piece& piece : cached.layout.pieces) {
-        cached.textures.push_back(glyphs_.find(piece.text, piece.face, piece.fontPixels));
-        cached.outlines.push_back(piece.outlined ? glyphs_.find(piece.text, piece.face, piece.fontPixels,
-                                                                outlineFor(piece.fontPixels))
-                                                 : nullptr);
-    }
+    for (const TextLayout::Piece& piece : cached.layout.pieces)
+        cached.textures.push_back(glyphs_.find(piece.text, piece.face, piece.fontPixels,
+                                               piece.outlined ? outlineFor(piece.fontPixels) : 0));
     measureInk(cached);
 }
 
@@ -127,10 +123,16 @@ void GlTextPainter::measureInk(Cached& cached) {
         ink.min = glm::min(ink.min, glm::vec2(piece.position.x, top));
         ink.max = glm::max(
             ink.max,
-            glm::vec2(piece.position.x + static_cast<float>(texture->size().x) * piece.scale, bottom));
+            glm::vec2(piece.position.x + static_cast<float>(glyphSize(piece, *texture).x) * piece.scale,
+                      bottom));
         cached.band = std::max(cached.band, bottom - top);
     }
     if (cached.band > 0.0f) cached.ink = ink;
+}
+
+glm::ivec2 GlTextPainter::glyphSize(const TextLayout::Piece& piece, const GlTexture& texture) {
+    return piece.outlined ? GlyphCache::strokedParts(texture.size(), outlineFor(piece.fontPixels)).fillSize
+                          : texture.size();
 }
 
 TextFace GlTextPainter::faceFor(std::string_view text, float size) {
@@ -146,7 +148,8 @@ void GlTextPainter::emit(const Cached& cached, const Rect& rect, const glm::vec4
         const auto& texture = cached.textures[i];
         if (!texture) continue;
         const TextLayout::Piece& piece = cached.layout.pieces[i];
-        const glm::vec2 size = glm::vec2(texture->size()) * piece.scale;
+        const glm::vec2 textureSize(texture->size());
+        const glm::vec2 size = glm::vec2(glyphSize(piece, *texture)) * piece.scale;
         // Whole pixels for the corner, so that unscaled text stays sharp.
         const glm::vec2 corner(std::round(topLeft.x + piece.position.x),
                                std::round(topLeft.y - piece.position.y));
@@ -155,18 +158,25 @@ void GlTextPainter::emit(const Cached& cached, const Rect& rect, const glm::vec4
         quad.corner1 = {corner.x + size.x, corner.y};
         quad.color =
             piece.faceColored ? faceColor : glm::vec4(glm::vec3(piece.color), piece.color.a * faceColor.a);
-        const auto& outline = cached.outlines[i];
-        if (outline && takesOutline(quad.color)) {
-            // The stroke is rasterised round the same glyphs, its width larger on every side.
-            const float width = static_cast<float>(outlineFor(piece.fontPixels)) * piece.scale;
-            const glm::vec2 strokeSize = glm::vec2(outline->size()) * piece.scale;
-            const glm::vec2 strokeCorner(corner.x - width, corner.y + width);
-            GlUiBatch::Quad stroke = quad;
-            stroke.corner0 = {strokeCorner.x, strokeCorner.y - strokeSize.y};
-            stroke.corner1 = {strokeCorner.x + strokeSize.x, strokeCorner.y};
-            stroke.color = glm::vec4(glm::vec3(OutlineColor), OutlineColor.a * quad.color.a);
-            batch.add(outline->id(), stroke);
-        } else if (!outline && castsShadow(quad.color)) {
+        if (piece.outlined) {
+            // Stroke and glyphs share one texture (stroke on top), so both quads draw in one run.
+            const int outline = outlineFor(piece.fontPixels);
+            const GlyphCache::Stroked parts = GlyphCache::strokedParts(texture->size(), outline);
+            quad.uv0 = {0.0f, static_cast<float>(parts.fillTop + parts.fillSize.y) / textureSize.y};
+            quad.uv1 = {static_cast<float>(parts.fillSize.x) / textureSize.x,
+                        static_cast<float>(parts.fillTop) / textureSize.y};
+            if (takesOutline(quad.color)) {
+                const float width = static_cast<float>(outline) * piece.scale;
+                const glm::vec2 strokeSize = glm::vec2(parts.strokeSize) * piece.scale;
+                GlUiBatch::Quad stroke = quad;
+                stroke.corner0 = {corner.x - width, corner.y + width - strokeSize.y};
+                stroke.corner1 = {corner.x - width + strokeSize.x, corner.y + width};
+                stroke.uv0 = {0.0f, static_cast<float>(parts.strokeSize.y) / textureSize.y};
+                stroke.uv1 = {static_cast<float>(parts.strokeSize.x) / textureSize.x, 0.0f};
+                stroke.color = glm::vec4(glm::vec3(OutlineColor), OutlineColor.a * quad.color.a);
+                batch.add(texture->id(), stroke);
+            }
+        } else if (castsShadow(quad.color)) {
             // The same glyphs, dark, a little below and to the right: one more quad in the same run.
             const float offset =
                 std::max(1.0f, std::round(static_cast<float>(piece.fontPixels) * piece.scale * ShadowOffset));

@@ -64,8 +64,8 @@ private:
         glm::vec2 box{0.0f};
         TextAlignment alignment = TextAlignment::Center;
         TextLayout::Result layout;
-        std::vector<std::shared_ptr<const GlTexture>> textures;  // one per piece (null: nothing to draw)
-        std::vector<std::shared_ptr<const GlTexture>> outlines;  // one per piece (null: no outline)
+        // One per piece (null: nothing to draw); an outlined piece's holds its stroke too.
+        std::vector<std::shared_ptr<const GlTexture>> textures;
         // What letters fill, from the box's top-left corner (x right, y down), and the tallest line's
         // band from capitals to descenders; none when nothing is drawn.
         std::optional<Rect> ink;
@@ -81,6 +81,8 @@ private:
                       glm::vec2 box, TextAlignment alignment);
     void rebuild(Cached& cached);
     void measureInk(Cached& cached);
+    // The size of the piece's glyphs in its texture, in texels.
+    static glm::ivec2 glyphSize(const TextLayout::Piece& piece, const GlTexture& texture);
     // The face a run of that text and size (canvas units) is set in.
     TextFace faceFor(std::string_view text, float size);
     void emit(const Cached& cached, const Rect& rect, const glm::vec4& faceColor, GlUiBatch& batch) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <glm/vec2.hpp>
 #include <list>
 #include <memory>
 #include <string>
@@ -25,8 +26,19 @@ public:
     explicit GlyphCache(FontLibrary& fonts, std::size_t maxEntries = DefaultMaxEntries,
                         std::size_t maxBytes = DefaultMaxBytes);
 
-    // The texture of the text in that face and size; with an outline width, of the stroke round its
-    // glyphs (outline pixels wider on every side). Null for empty text or when it cannot be rendered.
+    // Where the parts of a stroked run's texture lie, in texels from its top-left corner.
+    struct Stroked {
+        glm::ivec2 strokeSize{0};  // at the top: outline pixels wider than the glyphs on every side
+        glm::ivec2 fillSize{0};    // the glyphs, below it
+        int fillTop = 0;
+    };
+    // A gap of clear rows between the two, so that filtering never mixes them.
+    static constexpr int StrokeGap = 2;
+    static Stroked strokedParts(glm::ivec2 textureSize, int outline);
+
+    // The texture of the text in that face and size; with an outline width, one texture holding the
+    // stroke round its glyphs and the glyphs (see strokedParts), so that both draw in one run. Null
+    // for empty text or when it cannot be rendered.
     std::shared_ptr<const GlTexture> find(std::string_view text, TextFace face, int fontPixels,
                                           int outline = 0);
 

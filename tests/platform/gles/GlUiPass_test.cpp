@@ -345,6 +345,22 @@ TEST_P(GlUiPassTest, LargeLightTextIsOutlinedAndSmallLightTextCastsAShadow) {
     }
 }
 
+TEST_P(GlUiPassTest, AnOutlinedLabelDrawsInOneRunAsAShadowedOneDoes) {
+    ASSERT_TRUE(runner().renderer().hasText()) << "the DejaVu Sans font is missing";
+    SceneObject& layer = board();
+    SceneObject& object = scene().CreateObject("Label", &layer);
+    object.AddComponent<RectTransform>().place(glm::vec2(0.0f), {540, 960}, {900, 200});
+    auto& label = object.AddComponent<Label>();
+    label.text = "Holdfast";
+    std::vector<int> calls;
+    for (const float size : {40.0f, 90.0f}) {  // a shadow under the first, an outline under the second
+        label.fontSize = size;
+        draw();
+        calls.push_back(runner().renderer().ui().drawCalls());
+    }
+    EXPECT_EQ(calls[1], calls[0]) << "the stroke and the glyphs are not in one texture";
+}
+
 TEST_P(GlUiPassTest, LargeTextIsSetInTheDisplayFace) {
     ASSERT_TRUE(runner().renderer().hasText()) << "the DejaVu Sans font is missing";
     SceneObject& layer = board();
