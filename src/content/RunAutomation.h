@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <optional>
+#include <utility>
 
 #include "platform/scene/Component.h"
 
@@ -14,7 +15,8 @@ namespace holdfast {
 struct Generation;
 
 // What automation reaches of a run: the playfield targets its pointer lines aim at ("block",
-// "next-block", "start-block", "weapon") and the snapshot sections "profile" and "area".
+// "next-block", "start-block", "weapon") and the snapshot sections "profile", "area" and "blade"
+// (the screen rectangle round the sickle's outline, which holds the whole blade as drawn).
 // A target has no point while it cannot be pressed: hidden, absent, off screen, or (for "block")
 // not pressable, so a followed finger waits where it was until the next block is ready.
 struct RunAutomation : engine::ComponentOf<RunAutomation> {
@@ -30,6 +32,9 @@ struct RunAutomation : engine::ComponentOf<RunAutomation> {
     std::optional<glm::vec2> nextBlockPoint() const;
     std::optional<glm::vec2> startBlockPoint() const;
     std::optional<glm::vec2> weaponPoint() const;
+    // The bottom-left and top-right screen corners of the box round the blade's outline as the
+    // camera sees it, while the world's hazard is shown and in front of the eye.
+    std::optional<std::pair<glm::vec2, glm::vec2>> bladeRect() const;
 
 private:
     // The screen point of the centre of an object's collider, while it is active and on screen.

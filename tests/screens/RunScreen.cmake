@@ -40,3 +40,12 @@ execute_process(COMMAND ${CHECK} contrast ${PICTURE} ${WORK}/snapshot.json ${dim
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "a text in ${PICTURE} does not stand out from what lies behind it")
 endif()
+file(STRINGS ${SCRIPT} blade_line REGEX "^# blade: ")
+if(blade_line)
+  string(REGEX REPLACE "^# blade: " "" blade_shot "${blade_line}")
+  execute_process(COMMAND ${CHECK} blade ${WORK}/${blade_shot}.png ${WORK}/${blade_shot}.json ${PICTURE}
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the sickle in ${WORK}/${blade_shot}.png does not read as a blade")
+  endif()
+endif()

@@ -3,6 +3,8 @@
 //   screen_check picture PNG SNAPSHOT [NAME...] the screenshot against the snapshot the script dumped
 //   screen_check contrast PNG SNAPSHOT [NAME...] every text shown reads against what lies behind it,
 //                                               except the named ones (under a dimming panel)
+//   screen_check blade PNG SNAPSHOT WITHOUT     the sickle in PNG covers a sensible share of its
+//                                               rectangle (compared with WITHOUT, the view once it left)
 //   screen_check sound WAV MIN_SECONDS          a recording is long enough and not silent
 //   screen_check moment DIR [hit|shield]        DIR/NN.png with DIR/NN.json show the end of a run, or a
 //                                               shield breaking
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BladeCheck.h"
 #include "MomentCheck.h"
 #include "PictureCheck.h"
 #include "SoundCheck.h"
@@ -62,6 +65,18 @@ int contrast(const std::string& png, const std::string& snapshotFile,
     return report(screencheck::PictureCheck::contrast(engine::PngFile::read(png), snapshot, behind), png);
 }
 
+int blade(const std::string& png, const std::string& snapshotFile, const std::string& withoutPng) {
+    std::ifstream in(snapshotFile);
+    const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
+    if (snapshot.is_discarded() || !snapshot.is_object()) return report({"not a snapshot"}, snapshotFile);
+    const engine::PixelBuffer withBlade = engine::PngFile::read(png);
+    const engine::PixelBuffer without = engine::PngFile::read(withoutPng);
+    if (const auto rect = screencheck::BladeCheck::rectOf(snapshot))
+        if (const auto share = screencheck::BladeCheck::coveredShare(withBlade, without, *rect))
+            std::cout << png << ": the blade covers " << *share << " of its rectangle\n";
+    return report(screencheck::BladeCheck::check(withBlade, snapshot, without), png);
+}
+
 int sound(const std::string& wav, const std::string& minSeconds) {
     std::ifstream in(wav, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
@@ -99,9 +114,10 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "contrast")
         return contrast(args[1], args[2], {args.begin() + 3, args.end()});
     if (args.size() == 3 && args[0] == "sound") return sound(args[1], args[2]);
+    if (args.size() == 4 && args[0] == "blade") return blade(args[1], args[2], args[3]);
     if ((args.size() == 2 || args.size() == 3) && args[0] == "moment")
         return moment(args[1], args.size() == 3 ? args[2] : "hit");
     std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT "
-                 "[NAME...] | sound WAV MIN_SECONDS | moment DIR [hit|shield]\n";
+                 "[NAME...] | blade PNG SNAPSHOT WITHOUT | sound WAV MIN_SECONDS | moment DIR [hit|shield]\n";
     return Usage;
 }
