@@ -29,7 +29,6 @@ using namespace uianchor;
 const glm::vec4 BannerFace{0.9f, 0.9f, 0.9f, 1.0f};
 const glm::vec4 AdBackdrop{0.02f, 0.02f, 0.03f, 1.0f};
 // The strip a phone banner takes along the bottom of a portrait screen, in canvas units.
-const glm::vec2 BannerSize{1080.0f, 100.0f};
 // What stands in for an advertiser's content; it is the service's view, not one of the game's texts.
 constexpr const char* TestAdvertisement = "Test advertisement";
 
@@ -50,10 +49,9 @@ engine::SceneObject& ownCanvas(engine::Scene& scene, const std::string& name, in
 engine::SceneObject& buildBanner(engine::Scene& scene, PanelMaker& make) {
     engine::SceneObject& banner = ownCanvas(scene, "AdBanner", AdvertisingBuilder::BannerSortOrder);
     // The strip leaves presses to the game beneath: the menus keep their buttons clear of it anyway.
-    engine::Image& strip =
-        make.image("AdBannerStrip", banner, {Bottom, {0.0f, 0.0f}, BannerSize}, BannerFace);
+    engine::Image& strip = make.image("AdBannerStrip", banner, make.at("AdBannerStrip"), BannerFace);
     strip.raycastTarget = false;
-    make.label("AdBannerText", strip.object(), {Middle, {0.0f, 0.0f}, BannerSize}, PanelMaker::SmallFont,
+    make.label("AdBannerText", strip.object(), make.at("AdBannerText"), PanelMaker::SmallFont,
                TestAdvertisement)
         .faceColor = PanelMaker::Ink;
     banner.SetActive(false);
@@ -65,16 +63,13 @@ engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, Adv
     // Its backdrop takes every press: nothing of the game is touched while an advertisement runs.
     shown.AddComponent<engine::Image>().color = AdBackdrop;
     shown.AddComponent<engine::ModalPanel>();
-    make.label("AdOverlayTitle", shown, {Top, {0.0f, -400.0f}, {960.0f, 120.0f}}, PanelMaker::TitleFont,
-               TestAdvertisement);
-    overlay.placement =
-        &make.label("AdPlacement", shown, {Top, {0.0f, -560.0f}, {960.0f, 80.0f}}, PanelMaker::TextFont);
-    overlay.countdown = &make.label("AdCountdown", shown, {Middle, {0.0f, 0.0f}, {400.0f, 300.0f}},
-                                    PanelMaker::TitleFont * 2.5f);
-    engine::Button& close = make.plainButton(
-        "BtnAdClose", shown, {TopRight, {-40.0f, -40.0f}, {140.0f, 140.0f}}, PanelMaker::QuietButtonFace);
-    make.label("BtnAdCloseLabel", close.object(), {Middle, {0.0f, 0.0f}, {140.0f, 140.0f}},
-               PanelMaker::BigFont, "\u2715");
+    make.label("AdOverlayTitle", shown, make.at("AdOverlayTitle"), PanelMaker::TitleFont, TestAdvertisement);
+    overlay.placement = &make.label("AdPlacement", shown, make.at("AdPlacement"), PanelMaker::TextFont);
+    overlay.countdown =
+        &make.label("AdCountdown", shown, make.at("AdCountdown"), PanelMaker::TitleFont * 2.5f);
+    engine::Button& close =
+        make.plainButton("BtnAdClose", shown, make.at("BtnAdClose"), PanelMaker::QuietButtonFace);
+    make.label("BtnAdCloseLabel", close.object(), make.at("BtnAdCloseLabel"), PanelMaker::BigFont, "\u2715");
     ClickSound::bindTo(close);
     close.onClick.bind(overlay, "Close");
     shown.SetActive(false);

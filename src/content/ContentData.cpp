@@ -22,6 +22,7 @@ constexpr float Far = 10000.0f;      // no content piece lies further from the o
 constexpr float Largest = 10000.0f;  // nor is larger
 constexpr std::size_t MaxScenery = 64;
 constexpr std::size_t MaxWidgets = 96;
+constexpr std::size_t MaxScreenWidgets = 256;
 constexpr std::size_t MaxSweepSounds = 16;
 constexpr std::size_t MaxNameLength = 40;
 
@@ -346,6 +347,20 @@ HudLayout readHud(const engine::Resources& resources) {
     return hud;
 }
 
+ScreenLayout readScreens(const engine::Resources& resources) {
+    const ContentXml xml = open(resources, "screens", "screens");
+    const pugi::xml_node root = xml.root();
+    xml.allowOnly(root, {});
+    xml.children(root, {"widget"}, MaxScreenWidgets);
+    ScreenLayout layout;
+    for (const pugi::xml_node node : root.children("widget")) {
+        const std::string name = objectName(xml, node, "name");
+        if (!layout.widgets.emplace(name, readWidget(xml, node)).second)
+            xml.fail(node, "a second widget named '" + name + "'");
+    }
+    return layout;
+}
+
 // What the game's code sets on a state machine: its triggers and bools must exist with their kind.
 struct ControllerNeeds {
     std::string name;
@@ -410,12 +425,17 @@ ContentData ContentData::load(const engine::Resources& resources) {
     ContentData content;
     content.playfield = readPlayfield(resources);
     content.hud = readHud(resources);
+    content.screens = readScreens(resources);
     content.economy = EconomyTuning::read(resources);
     for (int world = 0; world < NumberOfThemes; ++world)
         content.worlds[static_cast<std::size_t>(world)] = readWorld(resources, static_cast<ThemeEnum>(world));
     content.animations = readAnimations(resources);
     for (const ControllerNeeds& needs : controllerNeeds(content)) checkController(content.animations, needs);
     return content;
+}
+
+ScreenLayout ContentData::loadScreens(const engine::Resources& resources) {
+    return readScreens(resources);
 }
 
 }  // namespace holdfast

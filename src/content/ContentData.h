@@ -166,8 +166,15 @@ struct HudLayout {
     PopupLook popup;
 };
 
+// The places of the widgets of the screens around a run (main screen, game over, first launch,
+// shop, pop-up, options, advertising views), by object name, in hud.xml's widget format.
+struct ScreenLayout {
+    std::map<std::string, WidgetLook> widgets;
+};
+
 // The game's tuning and animation data from assets/content, read and checked as a whole before
-// anything is built: playfield.xml, hud.xml, economy.xml, one file per world and animations.xml.
+// anything is built: playfield.xml, hud.xml, screens.xml, economy.xml, one file per world and
+// animations.xml.
 struct ContentData {
     // The state machines the scene's structure plays, by name; each world names its hazard's.
     static constexpr const char* BlockController = "Block";
@@ -181,11 +188,14 @@ struct ContentData {
 
     // Reads every content file; a missing or faulty one throws a ContentError naming it.
     static ContentData load(const engine::Resources& resources);
+    // Reads screens.xml alone, as the screen builders do; faults as load's.
+    static ScreenLayout loadScreens(const engine::Resources& resources);
 
     const WorldTuning& world(ThemeEnum theme) const { return worlds.at(static_cast<std::size_t>(theme)); }
 
     PlayfieldLayout playfield;
     HudLayout hud;
+    ScreenLayout screens;
     EconomyTuning economy;
     std::array<WorldTuning, NumberOfThemes> worlds;
     engine::AnimationLibrary animations;

@@ -48,17 +48,6 @@ constexpr const char* LockPicture = "lock";
 constexpr const char* CoinPicture = "coin";
 const glm::vec4 CoinGold{1.0f, 0.8f, 0.2f, 1.0f};
 const glm::vec4 ShortPriceColour{1.0f, 0.62f, 0.6f, 1.0f};  // a price the balance falls short of
-const PanelPlace UnlockPlace{uianchor::Bottom, {0.0f, -320.0f}, {560.0f, 110.0f}};
-const glm::vec2 CarouselArrowSize{150.0f, 150.0f};
-const glm::vec2 MenuButtonSize{380.0f, 130.0f};
-constexpr float MenuButtonGap = 60.0f;
-
-// The game-over figures, as offsets from the middle of the panel.
-constexpr float FigureGutter = 110.0f;
-constexpr float FigureGap = 20.0f;
-constexpr float FigureCaptionWidth = 600.0f;
-constexpr float FigureValueWidth = 300.0f;
-constexpr float FigureHeight = 70.0f;
 
 // Text ids of the labels, in the language tables.
 namespace text {
@@ -162,14 +151,14 @@ std::shared_ptr<const engine::AnimationClip> gameOverEntrance() {
 }
 
 void buildUnlockButton(PanelMaker& make, Menu& menu) {
-    engine::Button& unlock = make.plainButton("BtnUnlock", menu.Lock->object(), UnlockPlace);
+    engine::Button& unlock = make.plainButton("BtnUnlock", menu.Lock->object(), make.at("BtnUnlock"));
     unlock.onClick.bind(menu, "GetTheme");
     engine::SceneObject& face = unlock.object();
-    make.caption("BtnUnlockLabel", face, {Left, {30.0f, 0.0f}, {300.0f, 90.0f}}, TextFont, text::Unlock)
-        .alignment = engine::TextAlignment::Left;
-    menu.UnlockPrice = &make.label("UnlockPrice", face, {Right, {-100.0f, 0.0f}, {230.0f, 90.0f}}, TextFont);
+    make.caption("BtnUnlockLabel", face, make.at("BtnUnlockLabel"), TextFont, text::Unlock).alignment =
+        engine::TextAlignment::Left;
+    menu.UnlockPrice = &make.label("UnlockPrice", face, make.at("UnlockPrice"), TextFont);
     menu.UnlockPrice->alignment = engine::TextAlignment::Right;
-    make.image("UnlockCoin", face, {Right, {-30.0f, 0.0f}, {60.0f, 60.0f}}, CoinGold).picture = CoinPicture;
+    make.image("UnlockCoin", face, make.at("UnlockCoin"), CoinGold).picture = CoinPicture;
     menu.BtnUnlock = &unlock;
     menu.unlockFace = PanelMaker::ButtonFace;
     menu.unlockShortFace = PanelMaker::QuietButtonFace;
@@ -181,81 +170,59 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     engine::SceneObject& main = make.panel("NotGameUI", screens);
     menu.NotGameUI = &main;
 
-    make.platedCaption("MoneyCaption", main, {TopLeft, {220.0f, -70.0f}, {380.0f, 60.0f}}, SmallFont,
-                       text::Coins);
-    menu.Money =
-        &make.platedLabel("Money", main, {TopLeft, {220.0f, -150.0f}, {380.0f, 90.0f}}, BigFont, "0");
+    make.platedCaption("MoneyCaption", main, make.at("MoneyCaption"), SmallFont, text::Coins);
+    menu.Money = &make.platedLabel("Money", main, make.at("Money"), BigFont, "0");
     menu.AddMoney = &make.label("AddMoney", main, CoinChangePlace, TextFont);
     menu.AddMoney->faceColor = Clear;  // shown only while its "Fade" plays
     menu.AddMoney->object().AddComponent<engine::Animator>(MenuScreensBuilder::coinChangeMachine());
 
-    make.platedCaption("BoostersCaption", main, {TopRight, {-220.0f, -70.0f}, {400.0f, 60.0f}}, SmallFont,
-                       text::Boosters);
-    menu.ExtractCount =
-        &make.platedLabel("ExtractCount", main, {TopRight, {-350.0f, -150.0f}, {120.0f, 70.0f}}, TextFont);
-    menu.ShieldCount =
-        &make.platedLabel("ShieldCount", main, {TopRight, {-220.0f, -150.0f}, {120.0f, 70.0f}}, TextFont);
-    menu.SlowerCount =
-        &make.platedLabel("SlowerCount", main, {TopRight, {-90.0f, -150.0f}, {120.0f, 70.0f}}, TextFont);
+    make.platedCaption("BoostersCaption", main, make.at("BoostersCaption"), SmallFont, text::Boosters);
+    menu.ExtractCount = &make.platedLabel("ExtractCount", main, make.at("ExtractCount"), TextFont);
+    menu.ShieldCount = &make.platedLabel("ShieldCount", main, make.at("ShieldCount"), TextFont);
+    menu.SlowerCount = &make.platedLabel("SlowerCount", main, make.at("SlowerCount"), TextFont);
     // Each count with its booster's icon just left of its text.
     const char* const countIcons[] = {"ExtractCountIcon", "ShieldCountIcon", "SlowerCountIcon"};
     for (int booster = 0; booster < 3; ++booster)
-        make.boosterIcon(
-            countIcons[booster], main,
-            {TopRight, {-441.0f + 130.0f * static_cast<float>(booster), -158.0f}, {50.0f, 50.0f}}, booster);
+        make.boosterIcon(countIcons[booster], main, make.at(countIcons[booster]), booster);
 
     // The world's name between the carousel's arrows, above the board so that no lane is covered.
-    menu.ThemeName =
-        &make.platedLabel("ThemeName", main, {Top, {0.0f, -330.0f}, {600.0f, 110.0f}}, TitleFont);
-    menu.BtnPreviousTheme =
-        &make.signButton("BtnPreviousTheme", main, {TopLeft, {90.0f, -310.0f}, CarouselArrowSize}, "\u25C0");
+    menu.ThemeName = &make.platedLabel("ThemeName", main, make.at("ThemeName"), TitleFont);
+    menu.BtnPreviousTheme = &make.signButton("BtnPreviousTheme", main, make.at("BtnPreviousTheme"), "\u25C0");
     menu.BtnPreviousTheme->onClick.bind(menu, "PreviousTheme");
-    menu.BtnNextTheme =
-        &make.signButton("BtnNextTheme", main, {TopRight, {-90.0f, -310.0f}, CarouselArrowSize}, "\u25B6");
+    menu.BtnNextTheme = &make.signButton("BtnNextTheme", main, make.at("BtnNextTheme"), "\u25B6");
     menu.BtnNextTheme->onClick.bind(menu, "NextTheme");
 
     // A locked world shows the lock over its start block, its caption where the best score would be
     // and the unlock button under the instruction line.
-    menu.Lock = &make.image("Lock", main, {Middle, {0.0f, -215.0f}, {190.0f, 190.0f}}, LockColour);
+    menu.Lock = &make.image("Lock", main, make.at("Lock"), LockColour);
     menu.Lock->picture = LockPicture;
-    make.platedCaption("LockCaption", menu.Lock->object(), {Bottom, {0.0f, -80.0f}, {400.0f, 60.0f}},
-                       SmallFont, text::LockCaption);
+    make.platedCaption("LockCaption", menu.Lock->object(), make.at("LockCaption"), SmallFont,
+                       text::LockCaption);
     // The unlock button goes with the lock: it is there only while the world shown is locked. It
     // shows the world's price beside its caption, dimmed while the balance falls short (a press
     // then still opens the offer, which leads to the shop).
     buildUnlockButton(make, menu);
     menu.Lock->object().SetActive(false);  // shown for a world not owned
-    menu.BestScore =
-        &make.platedLabel("BestScore", main, {Bottom, {0.0f, 570.0f}, {800.0f, 70.0f}}, TextFont);
-    menu.Instruction =
-        &make.platedLabel("Instruction", main, {Bottom, {0.0f, 470.0f}, {1000.0f, 80.0f}}, TextFont);
+    menu.BestScore = &make.platedLabel("BestScore", main, make.at("BestScore"), TextFont);
+    menu.Instruction = &make.platedLabel("Instruction", main, make.at("Instruction"), TextFont);
 
-    engine::SceneObject& loading = make.widget("LoadingPanel", main, {Middle, {0.0f, 0.0f}, {720.0f, 60.0f}});
-    make.caption("LoadingCaption", loading, {Top, {0.0f, 40.0f}, {720.0f, 50.0f}}, SmallFont, text::Loading);
-    menu.LoadingBar = &make.image("LoadingBar", loading, {Middle, {0.0f, 0.0f}, {720.0f, 60.0f}}, Gauge);
+    engine::SceneObject& loading = make.widget("LoadingPanel", main, make.at("LoadingPanel"));
+    make.caption("LoadingCaption", loading, make.at("LoadingCaption"), SmallFont, text::Loading);
+    menu.LoadingBar = &make.image("LoadingBar", loading, make.at("LoadingBar"), Gauge);
     menu.LoadingBar->fillMethod = engine::Image::FillMethod::Horizontal;
     menu.LoadingBar->fillAmount = 0.0f;
     loading.SetActive(false);  // shown while a world loads
 
-    // Two buttons side by side with a gap between them, each half a step from the middle.
-    const float sideOffset = (MenuButtonSize.x + MenuButtonGap) * 0.5f;
-    make.button("BtnShop", main, {Bottom, {-sideOffset, 150.0f}, MenuButtonSize}, text::Shop)
-        .onClick.bind(menu, "OpenShop");
-    make.button("BtnOptions", main, {Bottom, {sideOffset, 150.0f}, MenuButtonSize}, text::Options)
-        .onClick.bind(menu, "OpenOptions");
+    make.button("BtnShop", main, make.at("BtnShop"), text::Shop).onClick.bind(menu, "OpenShop");
+    make.button("BtnOptions", main, make.at("BtnOptions"), text::Options).onClick.bind(menu, "OpenOptions");
 }
 
-// One line of the game-over panel: the caption ends and the value starts at a gutter right of the
-// middle, so that the longer captions of some languages keep to one line.
+// One line of the game-over panel: its caption, right-aligned, and its value, left-aligned.
 engine::Label& figureLine(PanelMaker& make, engine::SceneObject& panel, const std::string& name,
-                          int captionId, float height) {
-    const float captionMiddle = FigureGutter - FigureGap - FigureCaptionWidth * 0.5f;
-    const float valueMiddle = FigureGutter + FigureGap + FigureValueWidth * 0.5f;
-    make.caption(name + "Caption", panel, {Top, {captionMiddle, height}, {FigureCaptionWidth, FigureHeight}},
-                 TextFont, captionId)
-        .alignment = engine::TextAlignment::Right;
-    engine::Label& value =
-        make.label(name, panel, {Top, {valueMiddle, height}, {FigureValueWidth, FigureHeight}}, TextFont);
+                          int captionId) {
+    make.caption(name + "Caption", panel, make.at(name + "Caption"), TextFont, captionId).alignment =
+        engine::TextAlignment::Right;
+    engine::Label& value = make.label(name, panel, make.at(name), TextFont);
     value.alignment = engine::TextAlignment::Left;
     return value;
 }
@@ -263,37 +230,30 @@ engine::Label& figureLine(PanelMaker& make, engine::SceneObject& panel, const st
 void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
     engine::SceneObject& over = make.coveringPanel("GameOverUI", screens, PanelMaker::Backdrop);
     menu.GameOverUI = &over;
-    make.caption("GameOverTitle", over, {Top, {0.0f, -240.0f}, {960.0f, 140.0f}}, TitleFont,
-                 text::GameOverTitle);
-    make.caption("GameOverScoreCaption", over, {Top, {0.0f, -400.0f}, {600.0f, 70.0f}}, TextFont,
-                 text::Score);
-    menu.GameOverScore =
-        &make.label("GameOverScore", over, {Top, {0.0f, -500.0f}, {600.0f, 120.0f}}, TitleFont);
-    menu.GameOverNewRecord =
-        &make.label("GameOverNewRecord", over, {Top, {0.0f, -610.0f}, {900.0f, 70.0f}}, TextFont);
+    make.caption("GameOverTitle", over, make.at("GameOverTitle"), TitleFont, text::GameOverTitle);
+    make.caption("GameOverScoreCaption", over, make.at("GameOverScoreCaption"), TextFont, text::Score);
+    menu.GameOverScore = &make.label("GameOverScore", over, make.at("GameOverScore"), TitleFont);
+    menu.GameOverNewRecord = &make.label("GameOverNewRecord", over, make.at("GameOverNewRecord"), TextFont);
     menu.GameOverNewRecord->faceColor = RecordColour;
-    menu.GameOverBest = &figureLine(make, over, "GameOverBest", text::Best, -720.0f);
-    menu.GameOverResources = &figureLine(make, over, "GameOverResources", text::Resources, -810.0f);
-    menu.GameOverMoney = &figureLine(make, over, "GameOverMoney", text::CoinsEarned, -900.0f);
+    menu.GameOverBest = &figureLine(make, over, "GameOverBest", text::Best);
+    menu.GameOverResources = &figureLine(make, over, "GameOverResources", text::Resources);
+    menu.GameOverMoney = &figureLine(make, over, "GameOverMoney", text::CoinsEarned);
 
     // The retry offer: its caption and gauge go with the button when the offer is withdrawn.
-    menu.GameOverRetry =
-        &make.button("GameOverRetry", over, {Bottom, {0.0f, 580.0f}, {560.0f, 170.0f}}, text::Retry);
+    menu.GameOverRetry = &make.button("GameOverRetry", over, make.at("GameOverRetry"), text::Retry);
     // The click names the reward first; the rewarded advertisement on the button then pays for it.
     ClickSound::bindTo(*menu.GameOverRetry);
     menu.GameOverRetry->onClick.bind(menu, "Reward", std::string("Revive"));
     menu.GameOverRetry->object().AddComponent<RewardedAd>();
     engine::SceneObject& retry = menu.GameOverRetry->object();
     // The offer's two lines stand clear above the button, the gauge a little below it.
-    make.caption("GameOverRetryOffer", retry, {Top, {0.0f, 150.0f}, {900.0f, 110.0f}}, SmallFont,
-                 text::RetryOffer);
-    menu.RetryProgress =
-        &make.image("RetryProgress", retry, {Bottom, {0.0f, -36.0f}, {560.0f, 22.0f}}, Gauge);
+    make.caption("GameOverRetryOffer", retry, make.at("GameOverRetryOffer"), SmallFont, text::RetryOffer);
+    menu.RetryProgress = &make.image("RetryProgress", retry, make.at("RetryProgress"), Gauge);
     menu.RetryProgress->fillMethod = engine::Image::FillMethod::Horizontal;
     menu.RetryProgress->raycastTarget = false;
 
-    menu.GameOverReturn = &make.button("GameOverReturn", over, {Bottom, {0.0f, 280.0f}, {440.0f, 150.0f}},
-                                       text::Return, PanelMaker::QuietButtonFace);
+    menu.GameOverReturn = &make.button("GameOverReturn", over, make.at("GameOverReturn"), text::Return,
+                                       PanelMaker::QuietButtonFace);
     ClickSound::bindTo(*menu.GameOverReturn);
     menu.GameOverReturn->onClick.bind(menu, "ReturnToMenu");
     over.SetActive(false);  // shown by "GameOver"
@@ -303,8 +263,8 @@ void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& m
 void buildTutorialCaptions(PanelMaker& make, engine::SceneObject& screens) {
     const int texts[] = {text::TutorialHold, text::TutorialSickle};
     for (std::size_t step = 0; step < std::size(TutorialCaptions); ++step)
-        make.platedCaption(TutorialCaptions[step], screens, {Top, {0.0f, -400.0f}, {1000.0f, 200.0f}},
-                           TutorialFont, texts[step])
+        make.platedCaption(TutorialCaptions[step], screens, make.at(TutorialCaptions[step]), TutorialFont,
+                           texts[step])
             .object()
             .SetActive(false);
 }
@@ -312,39 +272,33 @@ void buildTutorialCaptions(PanelMaker& make, engine::SceneObject& screens) {
 void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
     engine::SceneObject& credits = make.modalPanel("_Credits", screens, PanelMaker::Backdrop);
     menu._Credits = &credits;
-    make.caption("CreditsTitle", credits, {Top, {0.0f, -260.0f}, {960.0f, 140.0f}}, TitleFont,
-                 text::CreditsTitle);
-    make.caption("CreditsDesign", credits, {Top, {0.0f, -520.0f}, {960.0f, 70.0f}}, TextFont,
-                 text::DesignRole);
-    make.caption("CreditsDesignBy", credits, {Top, {0.0f, -600.0f}, {960.0f, 70.0f}}, BigFont,
-                 text::DesignBy);
-    make.caption("CreditsSound", credits, {Top, {0.0f, -760.0f}, {960.0f, 70.0f}}, TextFont, text::SoundRole);
-    make.caption("CreditsSoundBy", credits, {Top, {0.0f, -840.0f}, {960.0f, 70.0f}}, BigFont, text::SoundBy);
-    make.caption("CreditsThanks", credits, {Top, {0.0f, -1040.0f}, {960.0f, 70.0f}}, TextFont, text::Thanks);
-    make.caption("CreditsHint", credits, {Bottom, {0.0f, 200.0f}, {960.0f, 70.0f}}, SmallFont,
-                 text::TouchToClose);
+    make.caption("CreditsTitle", credits, make.at("CreditsTitle"), TitleFont, text::CreditsTitle);
+    make.caption("CreditsDesign", credits, make.at("CreditsDesign"), TextFont, text::DesignRole);
+    make.caption("CreditsDesignBy", credits, make.at("CreditsDesignBy"), BigFont, text::DesignBy);
+    make.caption("CreditsSound", credits, make.at("CreditsSound"), TextFont, text::SoundRole);
+    make.caption("CreditsSoundBy", credits, make.at("CreditsSoundBy"), BigFont, text::SoundBy);
+    make.caption("CreditsThanks", credits, make.at("CreditsThanks"), TextFont, text::Thanks);
+    make.caption("CreditsHint", credits, make.at("CreditsHint"), SmallFont, text::TouchToClose);
 }
 
 // The game's title art: its name in large letters on a plate, between a block on the left and the
 // sickle's curved blade on the right. The blade is a disc with a smaller disc of the plate's colour
 // cut out of it, over its wooden handle.
 void buildTitleArt(PanelMaker& make, engine::SceneObject& parent) {
-    engine::Image& plate = make.image("TitleArt", parent, {Top, {0.0f, -40.0f}, {960.0f, 330.0f}}, ArtPlate);
+    engine::Image& plate = make.image("TitleArt", parent, make.at("TitleArt"), ArtPlate);
     plate.picture = PanelMaker::PanelPicture;
     plate.raycastTarget = false;
     engine::SceneObject& art = plate.object();
-    make.image("TitleArtBlock", art, {Left, {50.0f, -20.0f}, {150.0f, 150.0f}}, ArtBlock).picture =
-        PanelMaker::PanelPicture;
-    make.image("TitleArtBlockTop", art, {Left, {50.0f, 47.0f}, {150.0f, 40.0f}}, ArtBlockTop).picture =
+    make.image("TitleArtBlock", art, make.at("TitleArtBlock"), ArtBlock).picture = PanelMaker::PanelPicture;
+    make.image("TitleArtBlockTop", art, make.at("TitleArtBlockTop"), ArtBlockTop).picture =
         PanelMaker::PanelPicture;
     // The handle hangs from the blade's lower tip; the cut sits up and to the left of the disc, so
     // the blade curves round the lower right like a sickle's.
-    make.image("TitleArtHandle", art, {Right, {-178.0f, -85.0f}, {34.0f, 120.0f}}, ArtHandle).picture =
+    make.image("TitleArtHandle", art, make.at("TitleArtHandle"), ArtHandle).picture =
         PanelMaker::PanelPicture;
-    make.image("TitleArtBlade", art, {Right, {-50.0f, 35.0f}, {170.0f, 170.0f}}, ArtBlade).picture = "circle";
-    make.image("TitleArtBladeCut", art, {Right, {-82.0f, 57.0f}, {150.0f, 150.0f}}, ArtPlate).picture =
-        "circle";
-    make.label("TitleArtName", art, {Middle, {-20.0f, 0.0f}, {500.0f, 200.0f}}, ArtTitleFont, GameTitle);
+    make.image("TitleArtBlade", art, make.at("TitleArtBlade"), ArtBlade).picture = "circle";
+    make.image("TitleArtBladeCut", art, make.at("TitleArtBladeCut"), ArtPlate).picture = "circle";
+    make.label("TitleArtName", art, make.at("TitleArtName"), ArtTitleFont, GameTitle);
 }
 
 void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& screens, Menu& menu) {
@@ -352,18 +306,15 @@ void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& s
     menu.privacyPolicy = &consent;
     buildTitleArt(make, consent);
     // The form sits under the title art, its question and note above the policy link.
-    make.caption("ConsentTitle", consent, {Top, {0.0f, -410.0f}, {960.0f, 140.0f}}, TitleFont,
-                 text::ConsentTitle);
-    make.caption("ConsentQuestion", consent, {Top, {0.0f, -620.0f}, {960.0f, 200.0f}}, TextFont,
-                 text::ConsentQuestion);
-    make.caption("ConsentNote", consent, {Top, {0.0f, -820.0f}, {960.0f, 120.0f}}, SmallFont,
-                 text::ConsentNote);
-    make.button("ConsentPolicyLink", consent, {Middle, {0.0f, -120.0f}, {600.0f, 110.0f}},
-                text::PrivacyPolicy, PanelMaker::QuietButtonFace)
+    make.caption("ConsentTitle", consent, make.at("ConsentTitle"), TitleFont, text::ConsentTitle);
+    make.caption("ConsentQuestion", consent, make.at("ConsentQuestion"), TextFont, text::ConsentQuestion);
+    make.caption("ConsentNote", consent, make.at("ConsentNote"), SmallFont, text::ConsentNote);
+    make.button("ConsentPolicyLink", consent, make.at("ConsentPolicyLink"), text::PrivacyPolicy,
+                PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "PrivacyPolicy");
-    menu.Agree = &make.button("Agree", consent, {Bottom, {0.0f, 520.0f}, {560.0f, 150.0f}}, text::Agree);
-    menu.Decline = &make.button("Decline", consent, {Bottom, {0.0f, 320.0f}, {560.0f, 130.0f}}, text::Decline,
-                                PanelMaker::QuietButtonFace);
+    menu.Agree = &make.button("Agree", consent, make.at("Agree"), text::Agree);
+    menu.Decline =
+        &make.button("Decline", consent, make.at("Decline"), text::Decline, PanelMaker::QuietButtonFace);
     ClickSound::bindTo(*menu.Agree);
     ClickSound::bindTo(*menu.Decline);
     // The answer is recorded by the boot object; the menu moves on to the finger choice itself.
@@ -378,10 +329,8 @@ void buildFingerChoice(PanelMaker& make, engine::SceneObject& screens, Menu& men
     engine::SceneObject& choice = make.modalPanel("FingerColorChoice", screens, PanelMaker::Backdrop);
     menu.FingerColorChoice = &choice;
     // The colour buttons (FingerBuilder) sit in a row under these two lines.
-    make.caption("FingerChoiceTitle", choice, {Top, {0.0f, -280.0f}, {1000.0f, 110.0f}}, LongTitleFont,
-                 text::FingerTitle);
-    make.caption("FingerChoiceText", choice, {Top, {0.0f, -420.0f}, {1000.0f, 80.0f}}, TextFont,
-                 text::FingerPurpose);
+    make.caption("FingerChoiceTitle", choice, make.at("FingerChoiceTitle"), LongTitleFont, text::FingerTitle);
+    make.caption("FingerChoiceText", choice, make.at("FingerChoiceText"), TextFont, text::FingerPurpose);
     choice.SetActive(false);  // shown once the consent is answered
 }
 

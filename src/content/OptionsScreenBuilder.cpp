@@ -25,8 +25,6 @@ using namespace uianchor;
 
 const glm::vec4 MutedShade{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 MutedCross{0.95f, 0.25f, 0.2f, 1.0f};
-const glm::vec2 SwitchSize{300.0f, 200.0f};
-const glm::vec2 LineButtonSize{640.0f, 115.0f};
 
 // Text ids of the labels, in the language tables.
 namespace text {
@@ -45,25 +43,24 @@ constexpr int Close = 309;
 
 // A switch with the marker over it that shows while its setting is off; settings start on.
 engine::SceneObject& settingSwitch(PanelMaker& make, engine::SceneObject& panel, const std::string& name,
-                                   float x, int textId, Options& options, const char* operation,
+                                   int textId, Options& options, const char* operation,
                                    const std::string& markerName) {
-    engine::Button& button = make.button(name, panel, {Top, {x, -380.0f}, SwitchSize}, textId);
+    engine::Button& button = make.button(name, panel, make.at(name), textId);
     button.onClick.bind(options, operation);
-    engine::Image& marker =
-        make.image(markerName, button.object(), {Middle, {0.0f, 0.0f}, SwitchSize}, MutedShade);
+    engine::Image& marker = make.image(markerName, button.object(), make.at(markerName), MutedShade);
     marker.picture = PanelMaker::ButtonPicture;
     marker.raycastTarget = false;
-    make.label(markerName + "Cross", marker.object(), {Middle, {0.0f, 0.0f}, SwitchSize},
+    make.label(markerName + "Cross", marker.object(), make.at(markerName + "Cross"),
                PanelMaker::TitleFont * 2.0f, "\u2715")
         .faceColor = MutedCross;
     marker.object().SetActive(false);
     return marker.object();
 }
 
-// One of the buttons listed down the panel, top edge at `top`.
-engine::Button& lineButton(PanelMaker& make, engine::SceneObject& panel, const std::string& name, float top,
-                           int textId, glm::vec4 face = PanelMaker::ButtonFace) {
-    return make.button(name, panel, {Top, {0.0f, top}, LineButtonSize}, textId, face);
+// One of the buttons listed down the panel.
+engine::Button& lineButton(PanelMaker& make, engine::SceneObject& panel, const std::string& name, int textId,
+                           glm::vec4 face = PanelMaker::ButtonFace) {
+    return make.button(name, panel, make.at(name), textId, face);
 }
 
 }  // namespace
@@ -74,41 +71,39 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     engine::SceneObject& panel = make.modalPanel("OptionsPanel", canvas, PanelMaker::Backdrop);
     Options& options = panel.AddComponent<Options>();
     menu.Options = &options;
-    make.caption("OptionsTitle", panel, {Top, {0.0f, -200.0f}, {960.0f, 120.0f}}, PanelMaker::TitleFont,
-                 text::OptionsTitle);
+    make.caption("OptionsTitle", panel, make.at("OptionsTitle"), PanelMaker::TitleFont, text::OptionsTitle);
 
     options.SoundMuted =
-        &settingSwitch(make, panel, "BtnSound", -340.0f, text::Sound, options, "ToggleSound", "SoundMuted");
+        &settingSwitch(make, panel, "BtnSound", text::Sound, options, "ToggleSound", "SoundMuted");
     options.MusicMuted =
-        &settingSwitch(make, panel, "BtnMusic", 0.0f, text::Music, options, "ToggleMusic", "MusicMuted");
-    options.VibrateMuted = &settingSwitch(make, panel, "BtnVibrate", 340.0f, text::Vibration, options,
-                                          "ToggleVibrate", "VibrateMuted");
+        &settingSwitch(make, panel, "BtnMusic", text::Music, options, "ToggleMusic", "MusicMuted");
+    options.VibrateMuted =
+        &settingSwitch(make, panel, "BtnVibrate", text::Vibration, options, "ToggleVibrate", "VibrateMuted");
 
-    engine::Button& credits = lineButton(make, panel, "BtnCredits", -660.0f, text::Credits);
+    engine::Button& credits = lineButton(make, panel, "BtnCredits", text::Credits);
     credits.onClick.bind(options, "ShowCredits");
     credits.onClick.bind(menu, "Credits");
-    lineButton(make, panel, "BtnLeaderboard", -800.0f, text::Leaderboard).onClick.bind(menu, "Leaderboard");
-    engine::Button& achievements = lineButton(make, panel, "BtnAchievements", -940.0f, text::Achievements);
+    lineButton(make, panel, "BtnLeaderboard", text::Leaderboard).onClick.bind(menu, "Leaderboard");
+    engine::Button& achievements = lineButton(make, panel, "BtnAchievements", text::Achievements);
     ClickSound::bindTo(achievements);
     achievements.onClick.bind(gameServices, "ShowAchievementsUI");
-    lineButton(make, panel, "BtnPrivacy", -1080.0f, text::PrivacyPolicy, PanelMaker::QuietButtonFace)
+    lineButton(make, panel, "BtnPrivacy", text::PrivacyPolicy, PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "PrivacyPolicy");
-    lineButton(make, panel, "BtnEula", -1220.0f, text::LicenceTerms, PanelMaker::QuietButtonFace)
+    lineButton(make, panel, "BtnEula", text::LicenceTerms, PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "Eula");
 
     // The menu sets the toggle from the profile as the panel opens; a change is the player's consent.
     engine::Toggle& consent =
-        make.toggle("togglePrivacyPolicy", panel, {Top, {-280.0f, -1380.0f}, {760.0f, 90.0f}}, text::Consent);
+        make.toggle("togglePrivacyPolicy", panel, make.at("togglePrivacyPolicy"), text::Consent);
     ClickSound::bindTo(consent);
     consent.onValueChanged.bindValue(boot, "PrivacyPolicyChanged");
     menu.togglePrivacyPolicy = &consent;
 
     // Clear of the Options button under it and of everything else that acts on the main screen.
-    make.button("BtnQuitOptions", panel, {BottomRight, {-30.0f, 290.0f}, {280.0f, 110.0f}}, text::Close,
-                PanelMaker::QuietButtonFace)
+    make.button("BtnQuitOptions", panel, make.at("BtnQuitOptions"), text::Close, PanelMaker::QuietButtonFace)
         .onClick.bind(options, "QuitOptions");
     engine::Label& version =
-        make.label("VersionLabel", panel, {Bottom, {0.0f, 125.0f}, {700.0f, 50.0f}}, PanelMaker::SmallFont);
+        make.label("VersionLabel", panel, make.at("VersionLabel"), PanelMaker::SmallFont);
     panel.AddComponent<Version>().TM = &version;
     panel.SetActive(false);  // opened by the menu's OpenOptions
 

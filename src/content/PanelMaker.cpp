@@ -3,10 +3,13 @@
 #include <iterator>
 #include <string>
 
+#include "content/ContentData.h"
+#include "content/ContentXml.h"
 #include "localisation/UiTranslate.h"
 #include "platform/scene/Fault.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -30,6 +33,19 @@ constexpr float SignShare = 0.55f;  // height of a button's sign, as a share of 
 const glm::vec4 BoxFace{0.92f, 0.92f, 0.95f, 1.0f};
 const glm::vec4 CheckFace{0.15f, 0.7f, 0.3f, 1.0f};
 }  // namespace
+
+PanelPlace PanelMaker::at(const std::string& name) {
+    if (!layout_) {
+        const engine::Resources* resources = scene_.services().resources;
+        if (resources == nullptr) throw engine::Fault("the screens need the game's assets for their layout");
+        layout_ = std::make_shared<const ScreenLayout>(ContentData::loadScreens(*resources));
+    }
+    const auto found = layout_->widgets.find(name);
+    if (found == layout_->widgets.end())
+        throw ContentError("content/screens.xml: no <widget name=\"" + name + "\"> to place the screens' " +
+                           name);
+    return {found->second.anchor, found->second.position, found->second.size};
+}
 
 engine::SceneObject& PanelMaker::panel(const std::string& name, engine::SceneObject& parent) {
     engine::SceneObject& object = scene_.CreateObject(name, &parent);

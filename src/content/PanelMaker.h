@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,8 @@ class Toggle;
 }  // namespace engine
 
 namespace holdfast {
+
+struct ScreenLayout;
 
 // Where a widget sits in its parent: anchor point, offset from it and size, in canvas units.
 struct PanelPlace {
@@ -43,6 +46,10 @@ public:
     static constexpr const char* PanelPicture = "roundedRect";
 
     explicit PanelMaker(engine::Scene& scene) : scene_(scene) {}
+
+    // The place content/screens.xml gives the widget of that name; read from the scene's assets the
+    // first time. A missing widget is a ContentError naming the file.
+    PanelPlace at(const std::string& name);
 
     // An object filling its parent.
     engine::SceneObject& panel(const std::string& name, engine::SceneObject& parent);
@@ -88,6 +95,7 @@ public:
 
 private:
     engine::Scene& scene_;
+    std::shared_ptr<const ScreenLayout> layout_;
 };
 
 }  // namespace holdfast

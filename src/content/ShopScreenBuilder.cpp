@@ -54,74 +54,64 @@ constexpr int Back = 218;
 }  // namespace text
 
 // A coin picture beside an amount.
-void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& parent,
-              const PanelPlace& place) {
-    make.image(name, parent, place, CoinGold).picture = "coin";
+void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& parent) {
+    make.image(name, parent, make.at(name), CoinGold).picture = "coin";
 }
 
 void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop& shop, Menu& menu) {
-    make.caption("ShopBoostersTitle", shopPanel, {Top, {0.0f, -150.0f}, {960.0f, 60.0f}},
-                 PanelMaker::TextFont, text::Boosters);
+    make.caption("ShopBoostersTitle", shopPanel, make.at("ShopBoostersTitle"), PanelMaker::TextFont,
+                 text::Boosters);
     for (int id = 0; id < Shop::BoosterCount; ++id) {
         const std::string name = "BtnBonus" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
-        engine::Button& button = make.plainButton(
-            name, shopPanel, {Top, {350.0f * static_cast<float>(id - 1), -220.0f}, {320.0f, 320.0f}},
-            BoosterFace);
+        engine::Button& button = make.plainButton(name, shopPanel, make.at(name), BoosterFace);
         button.onClick.bind(menu, "GetBonus", id);
         engine::SceneObject& face = button.object();
-        make.caption(name + "Name", face, {Top, {0.0f, -20.0f}, {300.0f, 60.0f}}, BoosterFont,
-                     text::BoosterName[index]);
-        make.caption(name + "Description", face, {Top, {0.0f, -85.0f}, {290.0f, 140.0f}}, DescriptionFont,
+        make.caption(name + "Name", face, make.at(name + "Name"), BoosterFont, text::BoosterName[index]);
+        make.caption(name + "Description", face, make.at(name + "Description"), DescriptionFont,
                      text::BoosterDescription[index]);
-        make.label(name + "Price", face, {Bottom, {-25.0f, 20.0f}, {200.0f, 60.0f}}, BoosterFont,
+        make.label(name + "Price", face, make.at(name + "Price"), BoosterFont,
                    std::to_string(shop.BonusPrice));
-        coinMark(make, name + "Coin", face, {Bottom, {95.0f, 25.0f}, {50.0f, 50.0f}});
-        make.boosterIcon(name + "Icon", face, {BottomLeft, {22.0f, 18.0f}, {64.0f, 64.0f}}, id);
+        coinMark(make, name + "Coin", face);
+        make.boosterIcon(name + "Icon", face, make.at(name + "Icon"), id);
     }
 }
 
 void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop) {
-    make.caption("ShopCoinsTitle", shopPanel, {Top, {0.0f, -565.0f}, {960.0f, 60.0f}}, PanelMaker::TextFont,
+    make.caption("ShopCoinsTitle", shopPanel, make.at("ShopCoinsTitle"), PanelMaker::TextFont,
                  text::CoinPacks);
     for (int id = 0; id < Shop::CoinPackCount; ++id) {
         const std::string name = "BtnCoins" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
-        engine::Button& button = make.plainButton(
-            name, shopPanel, {Top, {0.0f, -635.0f - 105.0f * static_cast<float>(id)}, {900.0f, 92.0f}},
-            PackFace);
+        engine::Button& button = make.plainButton(name, shopPanel, make.at(name), PackFace);
         button.onClick.bind(shop, "BuyCoins", id);
         engine::SceneObject& face = button.object();
-        make.caption(name + "Name", face, {Left, {30.0f, 0.0f}, {520.0f, 80.0f}}, PanelMaker::TextFont,
-                     text::PackName[index])
+        make.caption(name + "Name", face, make.at(name + "Name"), PanelMaker::TextFont, text::PackName[index])
             .alignment = engine::TextAlignment::Left;
         const std::optional<Shop::CoinPack> pack = shop.coinPack(id);
-        make.label(name + "Amount", face, {Right, {-100.0f, 0.0f}, {260.0f, 80.0f}}, PanelMaker::TextFont,
+        make.label(name + "Amount", face, make.at(name + "Amount"), PanelMaker::TextFont,
                    std::to_string(pack ? pack->coins : 0))
             .alignment = engine::TextAlignment::Right;
-        coinMark(make, name + "Coin", face, {Right, {-30.0f, 0.0f}, {56.0f, 56.0f}});
+        coinMark(make, name + "Coin", face);
     }
-    make.caption("ShopCoinsNote", shopPanel, {Bottom, {0.0f, 445.0f}, {960.0f, 50.0f}}, PanelMaker::SmallFont,
+    make.caption("ShopCoinsNote", shopPanel, make.at("ShopCoinsNote"), PanelMaker::SmallFont,
                  text::PacksSwitchAdsOff);
 }
 
 void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop, Menu& menu) {
-    engine::Button& button =
-        make.plainButton("FreeCoinsButton", shopPanel, {BottomLeft, {30.0f, 290.0f}, {640.0f, 120.0f}});
+    engine::Button& button = make.plainButton("FreeCoinsButton", shopPanel, make.at("FreeCoinsButton"));
     button.onClick.bind(menu, "GetFreeCoins");
     shop.FreeCoinsButton = &button;
     engine::SceneObject& face = button.object();
-    make.caption("FreeCoinsCaption", face, {Middle, {0.0f, 0.0f}, {420.0f, 90.0f}}, PanelMaker::TextFont,
+    make.caption("FreeCoinsCaption", face, make.at("FreeCoinsCaption"), PanelMaker::TextFont,
                  text::FreeCoins);
-    engine::Image& videoMark =
-        make.image("FreeCoinsAd", face, {Left, {30.0f, 0.0f}, {80.0f, 80.0f}}, VideoRed);
+    engine::Image& videoMark = make.image("FreeCoinsAd", face, make.at("FreeCoinsAd"), VideoRed);
     videoMark.picture = "circle";
     videoMark.raycastTarget = false;
-    make.label("FreeCoinsAdSign", videoMark.object(), {Middle, {4.0f, 0.0f}, {80.0f, 80.0f}},
-               PanelMaker::SmallFont, "\u25B6");
+    make.label("FreeCoinsAdSign", videoMark.object(), make.at("FreeCoinsAdSign"), PanelMaker::SmallFont,
+               "\u25B6");
     shop.FreeCoinsAd = &videoMark;
-    shop.FreeCoinsText =
-        &make.label("FreeCoinsText", face, {Right, {-20.0f, 0.0f}, {140.0f, 80.0f}}, PanelMaker::TextFont);
+    shop.FreeCoinsText = &make.label("FreeCoinsText", face, make.at("FreeCoinsText"), PanelMaker::TextFont);
     shop.FreeCoinsText->alignment = engine::TextAlignment::Right;
 }
 
@@ -134,15 +124,13 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
     Shop& shop = shopPanel.AddComponent<Shop>();
     economy.applyTo(shop);
     menu.Shop = &shop;
-    make.caption("ShopTitle", shopPanel, {Top, {0.0f, -30.0f}, {960.0f, 110.0f}}, PanelMaker::TitleFont,
-                 text::ShopTitle);
+    make.caption("ShopTitle", shopPanel, make.at("ShopTitle"), PanelMaker::TitleFont, text::ShopTitle);
     buildBoosters(make, shopPanel, shop, menu);
     buildCoinPacks(make, shopPanel, shop);
     buildFreeCoins(make, shopPanel, shop, menu);
     // Beside the free coins, over a spot of the main screen where nothing acts: a second tap of a
     // double tap on Shop or on this button meets no button and no start block.
-    make.button("BtnShopReturn", shopPanel, {BottomRight, {-30.0f, 290.0f}, {280.0f, 110.0f}}, text::Back,
-                PanelMaker::QuietButtonFace)
+    make.button("BtnShopReturn", shopPanel, make.at("BtnShopReturn"), text::Back, PanelMaker::QuietButtonFace)
         .onClick.bind(shop, "BtnReturn");
     shopPanel.SetActive(false);  // opened by the menu's OpenShop
     return shopPanel;
@@ -155,35 +143,29 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
     // carousel's arrows: after the first tap of a double tap confirms or cancels, the second lands on
     // a caption, never on a coin pack, a booster, an arrow or the unlock button. Everything that acts
     // there is pinned to the top or lies further out, so this holds in every window shape.
-    engine::SceneObject& dialog =
-        make.image("BuyDialog", popup, {Top, {0.0f, -20.0f}, {1000.0f, 450.0f}}, DialogFace).object();
+    engine::SceneObject& dialog = make.image("BuyDialog", popup, make.at("BuyDialog"), DialogFace).object();
     dialog.GetComponent<engine::Image>()->picture = "roundedRect";
 
-    engine::Text& message =
-        make.text("BuyPopupText", dialog, {TopLeft, {30.0f, -30.0f}, {640.0f, 180.0f}}, PanelMaker::TextFont);
+    engine::Text& message = make.text("BuyPopupText", dialog, make.at("BuyPopupText"), PanelMaker::TextFont);
     message.color = PanelMaker::Ink;
     menu.BuyPopupText = &message;
 
-    menu.BtnBuyConfirm =
-        &make.plainButton("BtnBuyConfirm", dialog, {Top, {0.0f, -270.0f}, {560.0f, 150.0f}}, ConfirmFace);
+    menu.BtnBuyConfirm = &make.plainButton("BtnBuyConfirm", dialog, make.at("BtnBuyConfirm"), ConfirmFace);
     ClickSound::bindTo(*menu.BtnBuyConfirm);
     engine::SceneObject& confirm = menu.BtnBuyConfirm->object();
-    menu.PriceText =
-        &make.label("PriceText", confirm, {Middle, {-40.0f, 0.0f}, {360.0f, 110.0f}}, PanelMaker::BigFont);
+    menu.PriceText = &make.label("PriceText", confirm, make.at("PriceText"), PanelMaker::BigFont);
     menu.PriceText->faceColor = PanelMaker::Ink;
-    menu.PriceIcon = &make.image("PriceIcon", confirm, {Middle, {170.0f, 0.0f}, {80.0f, 80.0f}}, CoinGold);
+    menu.PriceIcon = &make.image("PriceIcon", confirm, make.at("PriceIcon"), CoinGold);
     menu.PriceIcon->picture = "coin";
     menu.PriceIcon->raycastTarget = false;
     // The price's caption comes and goes with the coin, above the confirm button.
-    make.caption("PriceCaption", menu.PriceIcon->object(), {Bottom, {-210.0f, 115.0f}, {360.0f, 50.0f}},
-                 PanelMaker::SmallFont, text::Price)
+    make.caption("PriceCaption", menu.PriceIcon->object(), make.at("PriceCaption"), PanelMaker::SmallFont,
+                 text::Price)
         .faceColor = PanelMaker::Ink;
-    menu.WatchAdText =
-        &make.label("WatchAdText", confirm, {Middle, {0.0f, 0.0f}, {540.0f, 110.0f}}, PanelMaker::TextFont);
+    menu.WatchAdText = &make.label("WatchAdText", confirm, make.at("WatchAdText"), PanelMaker::TextFont);
     menu.WatchAdText->faceColor = PanelMaker::Ink;
 
-    make.button("BtnBuyCancel", dialog, {TopRight, {-30.0f, -30.0f}, {280.0f, 110.0f}}, text::Cancel,
-                PanelMaker::QuietButtonFace)
+    make.button("BtnBuyCancel", dialog, make.at("BtnBuyCancel"), text::Cancel, PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "BuyCancel");
     popup.SetActive(false);  // opened by the menu's purchase operations
 }

@@ -69,8 +69,8 @@ class BadContentTest : public ::testing::TestWithParam<BadContent> {};
 TEST_P(BadContentTest, IsRefusedWithTheFileTheLineAndTheMistake) {
     const BadContent& bad = GetParam();
     engine::Resources assets(std::filesystem::path(HOLDFAST_SOURCE_DIR) / "no-such-folder");
-    for (const char* file :
-         {"playfield", "hud", "Valley", "Desert", "Castle", "Forest", "Ice", "animations", "economy"}) {
+    for (const char* file : {"playfield", "hud", "Valley", "Desert", "Castle", "Forest", "Ice", "animations",
+                             "economy", "screens"}) {
         if (std::string(file) == bad.file && !bad.replace) continue;
         std::string text = shipped(file);
         if (std::string(file) == bad.file) {
@@ -131,6 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"SparksWithoutEnd", "playfield", "sparks=\"15\"", "sparks=\"100000\"", "outside 0 .. 64"},
         BadContent{"ThreePictures", "hud", "pictures=\"coin coin star star\"",
                    "pictures=\"circle coin star\"", "one picture for each of 1 to 4 units"},
+        BadContent{"NoScreens", "screens", "", nullptr, "missing from the asset folder"},
+        BadContent{"TwoAgreeButtons", "screens", "name=\"Decline\"", "name=\"Agree\"",
+                   "a second widget named 'Agree'"},
+        BadContent{"ScreenAnchorOffTheParent", "screens", "name=\"Money\" anchor=\"0 1\"",
+                   "name=\"Money\" anchor=\"0 1.5\"", "'anchor' must lie within 0 .. 1"},
         BadContent{"NoEconomy", "economy", "", nullptr, "missing from the asset folder"},
         BadContent{"SixthCoinPack", "economy", "<freeCoins",
                    "<coinPack coins=\"1\" effect=\"win1\"/><freeCoins", "more than one <coinPack>"},

@@ -74,6 +74,9 @@ engine::HeadlessHost::Setup quietDevice() {
 
 GameFixture::GameFixture() : host(quietDevice()) {
     audiotest::addSilentGameClips(resources);
+    // The screens take their layout from the game's own file.
+    const engine::Resources assets(HOLDFAST_ASSET_DIR);
+    if (const auto layout = assets.loadText("content/screens")) resources.addText("content/screens", *layout);
 }
 
 GameFixture::~GameFixture() {
