@@ -2,7 +2,7 @@
 // the ratio holds on a busy machine: the game and its floor take turns, iteration by iteration.
 //   HeadlessBoot   `holdfast --headless --frames 1` against reading every asset file whole
 //   WindowBoot     `holdfast --frames 1` in a window with the mixer against opening SDL2, GL and
-//                  OpenAL, clearing and swapping once
+//                  OpenAL, clearing and swapping once (gameCpuMs, floorCpuMs: processor time of both)
 //   WindowMemory   peak resident size of 400 frames in a window with the mixer playing the music
 //   Autoplay       the bot playing 20 runs: game seconds per processor second (xRealTime)
 //   ScriptedSession a whole scripted session (menu_loop.hf): game seconds per processor second
@@ -102,17 +102,25 @@ void againstFloor(benchmark::State& state, const std::vector<std::string>& game,
                   const std::vector<std::string>& floor) {
     std::vector<double> games;
     std::vector<double> floors;
+    std::vector<double> gameProcessor;
+    std::vector<double> floorProcessor;
     double peak = 0.0;
     for (auto _ : state) {
-        floors.push_back(run(floor).wallSeconds);
+        const Finished floorRun = run(floor);
+        floors.push_back(floorRun.wallSeconds);
+        floorProcessor.push_back(floorRun.processorSeconds);
         const Finished finished = run(game);
         games.push_back(finished.wallSeconds);
+        gameProcessor.push_back(finished.processorSeconds);
         peak = std::max(peak, finished.peakMegabytes);
         state.SetIterationTime(finished.wallSeconds);
     }
     state.counters["gameMs"] = median(games) * 1e3;
     state.counters["floorMs"] = median(floors) * 1e3;
     state.counters["xFloor"] = median(games) / median(floors);
+    // Processor time of all threads: on a machine other builds load, it moves less than wall time.
+    state.counters["gameCpuMs"] = median(gameProcessor) * 1e3;
+    state.counters["floorCpuMs"] = median(floorProcessor) * 1e3;
     state.counters["peakRssMB"] = peak;
 }
 
