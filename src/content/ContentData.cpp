@@ -253,11 +253,13 @@ MomentLooks readMoments(const ContentXml& xml, const pugi::xml_node& node) {
 }
 
 BoosterLooks readBoosters(const ContentXml& xml, const pugi::xml_node& node) {
-    xml.allowOnly(node, {"boostedResources", "slowedBlade", "glowPulse"});
+    xml.allowOnly(node, {"boostedResources", "slowedBlade", "glowPulse", "trails", "slowedTrail"});
     BoosterLooks looks;
     looks.boostedResources = xml.color(node, "boostedResources");
     looks.slowedBlade = xml.color(node, "slowedBlade");
     looks.glowPulse = xml.number(node, "glowPulse", 0.0f, 0.5f);
+    looks.trails = xml.words(node, "trails", 8);
+    looks.slowedTrail = xml.number(node, "slowedTrail", 1.0f, 4.0f);
     return looks;
 }
 

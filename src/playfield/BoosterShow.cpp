@@ -1,5 +1,6 @@
 #include "playfield/BoosterShow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/MotorGame.h"
@@ -48,6 +49,19 @@ void BoosterShow::Update() {
     showGlow(boosted && game->hasHit);
     tintPopups(boosted);
     tintBlade(slowed);
+}
+
+void BoosterShow::Animate(float) {
+    const MotorGame* game = MotorGame::Instance;
+    const Generation* area = shownArea();
+    if (game == nullptr || !game->isRunning() || !game->IsWeaponSlowed() || area == nullptr ||
+        area->Weapon == nullptr || looks.trails.empty())
+        return;
+    for (const std::string& name : looks.trails) {
+        engine::SceneObject* trail = area->Weapon->object().Find("Blade/" + name);
+        auto* piece = trail ? trail->GetComponent<engine::MeshRenderer>() : nullptr;
+        if (piece) piece->color.a = std::min(1.0f, piece->color.a * looks.slowedTrail);
+    }
 }
 
 void BoosterShow::showGlow(bool shown) {

@@ -2,6 +2,7 @@
 
 #include <glm/vec4.hpp>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -19,6 +20,10 @@ struct BoosterLooks {
     glm::vec4 boostedResources{0.5f, 1.0f, 0.4f, 1.0f};  // the pop-ups' icons while extraction is boosted
     glm::vec4 slowedBlade{0.6f, 0.85f, 1.0f, 1.0f};      // multiplies the blade's colours while slowed
     float glowPulse = 0.15f;  // the boost's glow round the block breathes by this share of its size
+    // The blade's after-images, by piece name, and how much stronger they show while it is slowed,
+    // so that a slowed swing leaves a longer-lasting trail.
+    std::vector<std::string> trails;
+    float slowedTrail = 1.0f;
 };
 
 // Shows the boosters that run, watched from the run's state and never changing it: while the
@@ -34,6 +39,9 @@ struct BoosterShow : engine::ComponentOf<BoosterShow> {
     std::vector<engine::Image*> popupIcons;         // the extraction pop-ups' icons
 
     void Update() override;
+    // After the sweep's animation has set the after-images' fading for the frame.
+    bool wantsAnimation() const override { return true; }
+    void Animate(float delta) override;
 
 private:
     void showGlow(bool shown);

@@ -36,7 +36,8 @@ TEST_P(BoosterIconTest, EveryBoosterCountHasItsIconBesideIt) {
     ASSERT_NE(image, nullptr);
     bool pictured = image->picture == GetParam().picture;
     for (const engine::SceneObject* child : icon->children())
-        if (const auto* glyph = child->GetComponent<engine::Image>()) pictured |= glyph->picture == GetParam().picture;
+        if (const auto* glyph = child->GetComponent<engine::Image>())
+            pictured |= glyph->picture == GetParam().picture;
     EXPECT_TRUE(pictured) << "the icon shows " << image->picture;
 
     const auto countPlace = engine::UiLayout::of(*count);
@@ -51,19 +52,19 @@ TEST_P(BoosterIconTest, EveryBoosterCountHasItsIconBesideIt) {
     EXPECT_LT(iconPlace->origin.x + iconPlace->extent.x * 0.5f, countMiddleX) << "left of the count";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, BoosterIconTest,
-    ::testing::Values(CountIcon{"txtExtract", "ExtractIcon", "boost"}, CountIcon{"txtShield", "ShieldIcon", "shield"},
-                      CountIcon{"txtWpnSlow", "SlowerIcon", "hourglass"},
-                      CountIcon{"ExtractCount", "ExtractCountIcon", "boost"},
-                      CountIcon{"ShieldCount", "ShieldCountIcon", "shield"},
-                      CountIcon{"SlowerCount", "SlowerCountIcon", "hourglass"},
-                      CountIcon{"BtnBonus0Price", "BtnBonus0Icon", "boost"},
-                      CountIcon{"BtnBonus1Price", "BtnBonus1Icon", "shield"},
-                      CountIcon{"BtnBonus2Price", "BtnBonus2Icon", "hourglass"},
-                      CountIcon{"timeExtract", "ExtractTimerIcon", "boost"},
-                      CountIcon{"timeWpnSlow", "SlowerTimerIcon", "hourglass"}),
-    [](const auto& info) { return std::string(info.param.count); });
+INSTANTIATE_TEST_SUITE_P(Counts, BoosterIconTest,
+                         ::testing::Values(CountIcon{"txtExtract", "ExtractIcon", "boost"},
+                                           CountIcon{"txtShield", "ShieldIcon", "shield"},
+                                           CountIcon{"txtWpnSlow", "SlowerIcon", "hourglass"},
+                                           CountIcon{"ExtractCount", "ExtractCountIcon", "boost"},
+                                           CountIcon{"ShieldCount", "ShieldCountIcon", "shield"},
+                                           CountIcon{"SlowerCount", "SlowerCountIcon", "hourglass"},
+                                           CountIcon{"BtnBonus0Price", "BtnBonus0Icon", "boost"},
+                                           CountIcon{"BtnBonus1Price", "BtnBonus1Icon", "shield"},
+                                           CountIcon{"BtnBonus2Price", "BtnBonus2Icon", "hourglass"},
+                                           CountIcon{"timeExtract", "ExtractTimerIcon", "boost"},
+                                           CountIcon{"timeWpnSlow", "SlowerTimerIcon", "hourglass"}),
+                         [](const auto& info) { return std::string(info.param.count); });
 
 }  // namespace
 }  // namespace contenttest

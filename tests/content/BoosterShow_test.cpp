@@ -94,3 +94,59 @@ INSTANTIATE_TEST_SUITE_P(Boosters, BoosterShowTest,
 
 }  // namespace
 }  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+struct TrailCase {
+    const char* label;
+    bool slowed;
+    float brightestAtLeast, brightestAtMost;  // of the first after-image over a whole swing
+    friend void PrintTo(const TrailCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class SlowedTrailTest : public SceneFixture, public ::testing::WithParamInterface<TrailCase> {
+protected:
+    bool bladeInView() const {
+        const auto blade = target("weapon");
+        const glm::vec2 screen = input.screenSize();
+        const float margin = 0.25f * screen.x;
+        return blade && blade->x >= -margin && blade->x <= screen.x + margin;
+    }
+};
+
+TEST_P(SlowedTrailTest, ASlowedSwingLeavesAStrongerTrail) {
+    returningPlayerOn(ThemeEnum::Valley);
+    holdfast::Params::profile.WeaponSlower = 1;
+    build();
+    begin();
+    hold(*target("start-block"), 3);
+    follow("block", 0.5);
+    if (GetParam().slowed) game().activateBooster(WeaponSlower);
+    engine::SceneObject* trail = shownArea().Weapon->object().Find("Blade/Trail1");
+    ASSERT_NE(trail, nullptr);
+    float brightest = 0.0f;
+    bool swung = false;
+    // The finger keeps to its block while the blade is away and lifts while it is near: a swing or two.
+    for (double t = 0.0; t < 10.0; t += FrameSeconds) {
+        if (bladeInView()) {
+            swung = true;
+            lift();
+        } else {
+            follow("block", FrameSeconds);
+        }
+        brightest = std::max(brightest, trail->RequireComponent<engine::MeshRenderer>().color.a);
+    }
+    ASSERT_TRUE(swung);
+    ASSERT_TRUE(game().isRunning());
+    EXPECT_GE(brightest, GetParam().brightestAtLeast);
+    EXPECT_LE(brightest, GetParam().brightestAtMost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swings, SlowedTrailTest,
+                         ::testing::Values(TrailCase{"atItsOwnPace", false, 0.3f, 0.5f},
+                                           TrailCase{"slowed", true, 0.7f, 0.9f}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace contenttest
