@@ -47,6 +47,7 @@ bool ScriptRunner::nextFrame() {
 }
 
 std::optional<std::string> ScriptRunner::start(const ScriptCommand& command) {
+    if (!std::holds_alternative<script::Expect>(command)) snapshot_.reset();
     return std::visit([this](const auto& line) { return run(line); }, command);
 }
 
@@ -151,9 +152,17 @@ std::optional<std::string> ScriptRunner::run(const script::Shot& shot) {
     return std::nullopt;
 }
 
+const nlohmann::json& ScriptRunner::snapshot() {
+    if (!snapshot_ || snapshotFrame_ != scene_.frameCount()) {
+        snapshot_ = Snapshot::of(scene_);
+        snapshotFrame_ = scene_.frameCount();
+    }
+    return *snapshot_;
+}
+
 std::optional<std::string> ScriptRunner::run(const script::Expect& expect) {
     Params::finishSaves();
-    return expect.expectation.failureOn(Snapshot::of(scene_));
+    return expect.expectation.failureOn(snapshot());
 }
 
 }  // namespace holdfast

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -55,9 +56,13 @@ private:
     std::optional<std::string> run(const script::Expect& expect);
     // Queues a release first when the pointer is held, so the next press is a press.
     void releaseIfHeld();
+    // The state an expect line looks at; lines of expectations in a row look at the same frame.
+    const nlohmann::json& snapshot();
 
     const Script& script_;
     engine::Scene& scene_;
+    std::optional<nlohmann::json> snapshot_;  // of frame snapshotFrame_, while only expect lines ran
+    std::int64_t snapshotFrame_ = 0;
     engine::ScriptedPointer& pointer_;
     std::size_t next_ = 0;
     std::deque<std::function<void()>> pointerFrames_;  // one pointer change per coming frame
