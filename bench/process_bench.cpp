@@ -5,7 +5,8 @@
 //                  OpenAL, clearing and swapping once (gameCpuMs, floorCpuMs: processor time of both)
 //   WindowMemory   peak resident size of 400 frames in a window with the mixer playing the music
 //   Autoplay       the bot playing 20 runs: game seconds per processor second (xRealTime)
-//   ScriptedSession a whole scripted session (menu_loop.hf): game seconds per processor second
+//   ScriptedSession a whole scripted session (menu_loop.hf): game seconds per processor second, with
+//                  its boot and without it (xRealTimeWithoutBoot)
 // HOLDFAST_BIN runs another build of the game (to measure a before beside an after). Run the window
 // cases with SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
@@ -186,21 +187,35 @@ double lastEventTime(const std::string& events) {
     return nlohmann::json::parse(last).at("t").get<double>();
 }
 
+// The session's processor time with its boot and without it: each pass also boots the same first
+// launch alone (`--frames 1`, the script's own options) and takes that from the session's time.
 void BM_ScriptedSession(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / "holdfast-process-bench-script";
     const std::string events = (folder / "events.jsonl").string();
+    const std::vector<std::string> options{"--seed", "8", "--now", "2030-03-01T09:00:00", "--ads", "ready"};
     std::vector<double> speeds;
+    std::vector<double> playSpeeds;
+    std::vector<double> boots;
     for (auto _ : state) {
         fs::remove_all(folder);
         fs::create_directories(folder);
+        std::vector<std::string> boot{gameBinary(), "--headless", "--data-dir", (folder / "boot").string(),
+                                      "--frames",   "1"};
+        boot.insert(boot.end(), options.begin(), options.end());
+        const double bootSeconds = run(boot).processorSeconds;
         const Finished finished =
             run({gameBinary(), "--headless", "--data-dir", (folder / "data").string(), "--script",
                  HOLDFAST_SOURCE_DIR "/tests/e2e/menu_loop.hf", "--events", events});
-        speeds.push_back(lastEventTime(events) / finished.processorSeconds);
+        const double played = lastEventTime(events);
+        speeds.push_back(played / finished.processorSeconds);
+        playSpeeds.push_back(played / std::max(finished.processorSeconds - bootSeconds, 1e-3));
+        boots.push_back(bootSeconds);
         state.SetIterationTime(finished.processorSeconds);
     }
     fs::remove_all(folder);
     state.counters["xRealTime"] = median(speeds);
+    state.counters["xRealTimeWithoutBoot"] = median(playSpeeds);
+    state.counters["bootCpuMs"] = median(boots) * 1e3;
 }
 BENCHMARK(BM_ScriptedSession)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
