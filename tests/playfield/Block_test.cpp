@@ -28,7 +28,7 @@ protected:
     }
     void started() { start(); }
     void steps(int count) {
-        for (int i = 0; i < count; ++i) scene->frame(engine::Scene::FixedStep);
+        for (int i = 0; i < count; ++i) host.frame(engine::Scene::FixedStep);
     }
     engine::Animator& machine() const { return *block->animator; }
     std::uint32_t emptied() const { return Params::profile.BlocksEmptied().at(0); }

@@ -60,7 +60,9 @@ const std::shared_ptr<const engine::AnimatorController>& blockAnimation() {
     return controller;
 }
 
-engine::HeadlessHost::Setup quietDevice() {
+}  // namespace
+
+engine::HeadlessHost::Setup GameFixture::quietDevice() {
     engine::HeadlessHost::Setup setup;
     setup.assets = "in-memory-clips";
     setup.start = holdfast::DateTime::fromCivil(2025, 6, 1, 12, 0, 0, holdfast::DateTime::Kind::Local);
@@ -70,9 +72,9 @@ engine::HeadlessHost::Setup quietDevice() {
     return setup;
 }
 
-}  // namespace
+GameFixture::GameFixture() : GameFixture(quietDevice()) {}
 
-GameFixture::GameFixture() : host(quietDevice()) {
+GameFixture::GameFixture(const engine::HeadlessHost::Setup& setup) : host(setup) {
     audiotest::addSilentGameClips(resources);
     // The screens take their layout from the game's own file.
     const engine::Resources assets(HOLDFAST_ASSET_DIR);

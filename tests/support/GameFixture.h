@@ -50,6 +50,11 @@ protected:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
 
     GameFixture();
+    // On a host of that make (the menu's tests add the local advertising client).
+    explicit GameFixture(const engine::HeadlessHost::Setup& setup);
+    // The fixture's device: in-memory clips, a clock at a set time, no advertising, store or game
+    // services.
+    static engine::HeadlessHost::Setup quietDevice();
     ~GameFixture() override;
     void SetUp() override;
 
@@ -90,7 +95,6 @@ private:
     FreshStatics statics_;  // first: the statics are reset once the scene is gone
 
 protected:
-    // No advertising, store or game services: the menu tests bring the clients they need.
     engine::HeadlessHost host;
     engine::Input& input = host.input();
     engine::EventLog& events = host.events();

@@ -207,7 +207,7 @@ void PlayfieldFixture::startRun() {
 }
 
 void PlayfieldFixture::steps(int count) {
-    for (int i = 0; i < count; ++i) scene->frame(engine::Scene::FixedStep);
+    for (int i = 0; i < count; ++i) host.frame(engine::Scene::FixedStep);
 }
 
 void PlayfieldFixture::blockStep() {

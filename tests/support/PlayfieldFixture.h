@@ -49,6 +49,8 @@ struct TemplateTile {
 // Every state change is noted in `transitions` as "<object> <state>".
 class PlayfieldFixture : public GameFixture {
 protected:
+    using GameFixture::GameFixture;
+
     static constexpr float CarrierClipSeconds = 0.2f;
     static constexpr float ExtractSeconds = 0.1f;
 

@@ -23,12 +23,10 @@ class MenuFixture : public gametest::PlayfieldFixture {
 protected:
     static constexpr double AdsReadySeconds = 2.1;
 
+    MenuFixture() : PlayfieldFixture(withAdvertising()) {}
     void SetUp() override {
         PlayfieldFixture::SetUp();
-        services.advertising = &ads;
         ads.initialise("menu-tests", true);
-        // The client delivers its callbacks and settles its banner once a frame, after the scene's frame.
-        scene->setRenderStage([this] { ads.update(); });
     }
 
     std::vector<std::string> bannerEvents() const {
@@ -71,8 +69,16 @@ protected:
 
     holdfast::Profile& profile() const { return holdfast::Params::profile; }
 
-    engine::AdsSetting adsSetting;
-    engine::LocalAdvertisingClient ads{[this] { return scene->time(); }, &events, &adsSetting};
+    // The host's client delivers its callbacks and settles its banner once a frame, after the scene's.
+    engine::AdsSetting& adsSetting = host.automation().ads;
+    engine::LocalAdvertisingClient& ads = *host.advertising();
+
+private:
+    static engine::HeadlessHost::Setup withAdvertising() {
+        engine::HeadlessHost::Setup setup = quietDevice();
+        setup.advertising = true;
+        return setup;
+    }
 };
 
 }  // namespace menutest
