@@ -5,7 +5,6 @@
 #include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "content/StoreSheet.h"
-#include "content/UiAnchors.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -19,23 +18,18 @@ namespace holdfast {
 
 namespace {
 
-using namespace uianchor;
-
 const glm::vec4 SheetDim{0.0f, 0.0f, 0.0f, 0.6f};
 const glm::vec4 SheetFace{0.95f, 0.95f, 0.97f, 1.0f};
 const glm::vec4 ConfirmFace{0.2f, 0.6f, 0.3f, 1.0f};
-const glm::vec2 SheetSize{1000.0f, 450.0f};
-const glm::vec2 SheetButtonSize{420.0f, 120.0f};
 // The store's own words, not the game's texts.
 constexpr const char* SheetTitle = "Test purchase";
 constexpr const char* SheetNote = "Test mode: nothing is charged";
 
-engine::Button& sheetButton(PanelMaker& make, engine::SceneObject& dialog, const std::string& name, float x,
+engine::Button& sheetButton(PanelMaker& make, engine::SceneObject& dialog, const std::string& name,
                             glm::vec4 face, const char* caption) {
-    engine::Button& button = make.plainButton(name, dialog, {Bottom, {x, 25.0f}, SheetButtonSize}, face);
+    engine::Button& button = make.plainButton(name, dialog, make.at(name), face);
     ClickSound::bindTo(button);
-    make.label(name + "Label", button.object(), {Middle, {0.0f, 0.0f}, SheetButtonSize}, PanelMaker::TextFont,
-               caption);
+    make.label(name + "Label", button.object(), make.at(name + "Label"), PanelMaker::TextFont, caption);
     return button;
 }
 
@@ -51,21 +45,17 @@ void StoreBuilder::build(engine::Scene& scene) {
     sheet.AddComponent<engine::ModalPanel>();
     view.sheet = &sheet;
 
-    engine::Image& dialog =
-        make.image("StoreSheetDialog", sheet, {Top, {0.0f, -20.0f}, SheetSize}, SheetFace);
+    engine::Image& dialog = make.image("StoreSheetDialog", sheet, make.at("StoreSheetDialog"), SheetFace);
     dialog.picture = PanelMaker::PanelPicture;
     engine::SceneObject& face = dialog.object();
-    make.label("StoreSheetTitle", face, {Top, {0.0f, -30.0f}, {940.0f, 80.0f}}, PanelMaker::TextFont,
-               SheetTitle)
+    make.label("StoreSheetTitle", face, make.at("StoreSheetTitle"), PanelMaker::TextFont, SheetTitle)
         .faceColor = PanelMaker::Ink;
-    view.product =
-        &make.label("StoreSheetProduct", face, {Top, {0.0f, -120.0f}, {940.0f, 70.0f}}, PanelMaker::TextFont);
+    view.product = &make.label("StoreSheetProduct", face, make.at("StoreSheetProduct"), PanelMaker::TextFont);
     view.product->faceColor = PanelMaker::Ink;
-    make.label("StoreSheetNote", face, {Top, {0.0f, -200.0f}, {940.0f, 60.0f}}, PanelMaker::SmallFont,
-               SheetNote)
+    make.label("StoreSheetNote", face, make.at("StoreSheetNote"), PanelMaker::SmallFont, SheetNote)
         .faceColor = PanelMaker::Ink;
-    sheetButton(make, face, "BtnStoreConfirm", -230.0f, ConfirmFace, "Confirm").onClick.bind(view, "Confirm");
-    sheetButton(make, face, "BtnStoreCancel", 230.0f, PanelMaker::QuietButtonFace, "Cancel")
+    sheetButton(make, face, "BtnStoreConfirm", ConfirmFace, "Confirm").onClick.bind(view, "Confirm");
+    sheetButton(make, face, "BtnStoreCancel", PanelMaker::QuietButtonFace, "Cancel")
         .onClick.bind(view, "Cancel");
     sheet.SetActive(false);
 }
