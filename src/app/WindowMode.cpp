@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BrowserPage.h"
 #include "app/HeadlessRunner.h"
-#include "app/PageSnapshot.h"
 #include "app/TerminationSignal.h"
 #include "app/WindowSession.h"
 #include "automation/ScriptParser.h"
@@ -176,7 +176,7 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
         session.build(scene, services);
     };
     const int code = engine::runWindowed(windowOptions(options, session), build, windowHooks);
-    PageSnapshot::show(nullptr);  // the scene is gone
+    BrowserPage::show(nullptr);  // the scene is gone
     return finishRun(session, options, code, mixerFailure);
 #else
     (void)options;

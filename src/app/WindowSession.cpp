@@ -3,8 +3,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/BrowserPage.h"
 #include "app/HeadlessRunner.h"
-#include "app/PageSnapshot.h"
 #include "app/TerminationSignal.h"
 #include "audio/Sound.h"
 #include "automation/ScreenLayout.h"
@@ -82,10 +82,11 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     engine::Automation& automation = local_.automation();
     engine::HeadlessHost::addEngineTargets(automation, scene);
     GameHost::saveInBackground();
+    BrowserPage::tellDurableSaves();
     automation.snapshot.add(ScreenLayout::Section, [&scene] { return ScreenLayout::of(scene); });
     GameScene::build(scene);
     if (script_) runner_.emplace(*script_, scene, pointer_);
-    PageSnapshot::show(&scene);
+    BrowserPage::show(&scene);
 }
 
 // A script reads the device clock in game time, as headless, so that its expectations hold however

@@ -116,13 +116,16 @@ export class Browser {
     return result.value;
   }
 
-  // Waits until the expression is truthy in the page; its value.
+  // Waits until the expression is truthy in the page; its value. While the page is being replaced
+  // there is nothing to ask, and it is asked again.
   async until(expression, seconds, what = expression) {
     const deadline = Date.now() + seconds * 1000;
     for (;;) {
-      const value = await this.evaluate(expression);
+      let value = null;
+      let problem = null;
+      try { value = await this.evaluate(expression); } catch (error) { problem = error; }
       if (value) return value;
-      if (Date.now() > deadline) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+      if (Date.now() > deadline) throw problem || new Error(`timed out after ${seconds} s waiting for ${what}`);
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }

@@ -156,8 +156,10 @@ async function firstLaunchWithTouches(browser) {
   figures.frameMs = Math.round(((Date.now() - timeBefore) / frames) * 10) / 10;
   state = await untilGame(browser, 'the game over', (s) => shown(s, 'GameOverUI') && s.screen.rects.GameOverReturn, 180);
   if (args.includes('--screenshot')) writeFileSync(option('--screenshot'), await browser.screenshot());
+  const savesBefore = await browser.evaluate('holdfast.durableSaves');
   await tap(browser, state, 'GameOverReturn');
   await untilGame(browser, 'the main screen', (s) => shown(s, 'NotGameUI') && s.profile.NumberOfGames[0] === 1);
+  await browser.until(`holdfast.durableSaves > ${savesBefore}`, 30, 'the run to be saved');
   await browser.until('holdfast.syncs > 0 && !holdfast.syncing', 30, 'the profile to be stored');
   say(`ok   first launch with touches (first frame ${figures.firstFrameMs} ms after the page began; ${figures.frameMs} ms a frame)`);
 

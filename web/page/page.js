@@ -40,7 +40,11 @@
   }
 
   // The profile folder lives in the browser's IndexedDB. Every finished save ends in a rename
-  // within it (the profile, its digest, the preferences), after which the folder is written out.
+  // within it (the profile, its digest, the preferences), after which the folder is written out;
+  // so it is when the page is hidden or left. report.durableSaves counts the saves the game reports
+  // durable, and report.onDurableSave, when a driver sets it, hears of each.
+  report.durableSaves = 0;
+  report.onDurableSave = null;
   let syncing = false;
   let syncAgain = false;
   function syncProfile() {
@@ -167,6 +171,11 @@
     canvas: document.getElementById('canvas'),
     arguments: gameArguments,
     preRun: [function () { prepareFiles(window.Module); }],
+    onSaveDurable: () => {
+      report.durableSaves++;
+      // A driver's fault must not reach the game, which is in the middle of its frame.
+      try { if (report.onDurableSave) report.onDurableSave(); } catch (error) { console.error(error); }
+    },
     onRuntimeInitialized: function () {
       report.gameStarted = true;
       status.remove();

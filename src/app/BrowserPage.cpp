@@ -1,12 +1,17 @@
-#include "app/PageSnapshot.h"
+#include "app/BrowserPage.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "automation/Snapshot.h"
+#include "persistence/Params.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+EM_JS(void, tellPageSaveDurable, (), {
+    if (Module.onSaveDurable) Module.onSaveDurable();
+});
 #endif
 
 namespace holdfast {
@@ -15,8 +20,14 @@ namespace {
 const engine::Scene* shownScene = nullptr;
 }
 
-void PageSnapshot::show(const engine::Scene* scene) {
+void BrowserPage::show(const engine::Scene* scene) {
     shownScene = scene;
+}
+
+void BrowserPage::tellDurableSaves() {
+#ifdef __EMSCRIPTEN__
+    Params::whenSaveDurable([](const std::string&) { tellPageSaveDurable(); });
+#endif
 }
 
 #ifdef __EMSCRIPTEN__
