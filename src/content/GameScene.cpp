@@ -13,6 +13,7 @@
 #include "content/LightingBuilder.h"
 #include "content/MenuScreensBuilder.h"
 #include "content/OptionsScreenBuilder.h"
+#include "content/PanelMaker.h"
 #include "content/RunAutomation.h"
 #include "content/RunBuilder.h"
 #include "content/ShopScreenBuilder.h"
@@ -71,6 +72,7 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     AdvertisingBuilder::build(scene, menu);
     StoreBuilder::build(scene);
     hud.checkEveryLookUsed();
+    PanelMaker::checkEveryPlaceUsed(scene, content.screens);
     scene.CreateObject("RunAutomation").AddComponent<RunAutomation>();
 }
 

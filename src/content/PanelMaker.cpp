@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiLookup.h"
 
 namespace holdfast {
 
@@ -45,6 +46,12 @@ PanelPlace PanelMaker::at(const std::string& name) {
         throw ContentError("content/screens.xml: no <widget name=\"" + name + "\"> to place the screens' " +
                            name);
     return {found->second.anchor, found->second.position, found->second.size};
+}
+
+void PanelMaker::checkEveryPlaceUsed(const engine::Scene& scene, const ScreenLayout& layout) {
+    for (const auto& [name, look] : layout.widgets)
+        if (engine::UiLookup::find(scene, name) == nullptr)
+            throw ContentError("content/screens.xml: widget '" + name + "' is not part of the screens");
 }
 
 engine::SceneObject& PanelMaker::panel(const std::string& name, engine::SceneObject& parent) {

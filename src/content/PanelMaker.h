@@ -50,6 +50,9 @@ public:
     // The place content/screens.xml gives the widget of that name; read from the scene's assets the
     // first time. A missing widget is a ContentError naming the file.
     PanelPlace at(const std::string& name);
+    // Every widget screens.xml places must have been built: a name the scene lacks is a mistake in
+    // the file (a ContentError naming it).
+    static void checkEveryPlaceUsed(const engine::Scene& scene, const ScreenLayout& layout);
 
     // An object filling its parent.
     engine::SceneObject& panel(const std::string& name, engine::SceneObject& parent);

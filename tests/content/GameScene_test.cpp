@@ -245,6 +245,35 @@ INSTANTIATE_TEST_SUITE_P(
         HudMistake{"Missing", "name=\"Score\"", "name=\"ScoreCaptionAgain\"", "no <widget name=\"Score\">"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class ScreensMistakeTest : public SceneFixture, public ::testing::WithParamInterface<HudMistake> {};
+
+TEST_P(ScreensMistakeTest, StopsTheBuildNamingTheWidget) {
+    std::ifstream in(std::string(HOLDFAST_SOURCE_DIR) + "/assets/content/screens.xml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(GetParam().find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(GetParam().find).size(), GetParam().replace);
+    resources.addText("content/screens", text);
+    try {
+        build();
+        FAIL() << "built";
+    } catch (const holdfast::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().says), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, ScreensMistakeTest,
+                         ::testing::Values(HudMistake{"Unknown", "<widget name=\"Agree\"",
+                                                      "<widget name=\"Agreed\" anchor=\"0.5 1\" position=\"0 "
+                                                      "0\" size=\"10 10\"/><widget name=\"Agree\"",
+                                                      "widget 'Agreed' is not part of the screens"},
+                                           HudMistake{"Missing", "name=\"Decline\"", "name=\"Declined\"",
+                                                      "no <widget name=\"Decline\">"},
+                                           HudMistake{"MissingInTheShop", "name=\"BtnCoins4\"",
+                                                      "name=\"BtnCoins5\"",
+                                                      "no <widget name=\"BtnCoins4\">"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameSceneTest, AHazardSoundThatIsNotAmongTheClipsStopsTheBuild) {
     std::ifstream in(std::string(HOLDFAST_SOURCE_DIR) + "/assets/content/Forest.xml");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
