@@ -490,6 +490,7 @@ TEST(FontLibraryTest, TellsWhichFaceHasEveryCharacter) {
             {"", true, true},
             {"broken \xC3", false, false},
             {"stray \x80 byte", false, false},
+            {"no such lead \xF8\x88\x80\x80\x80", false, false},
         };
         for (const Case& c : cases) {
             EXPECT_EQ(fonts->provides(TextFace::Display, c.text), c.display) << c.text;
