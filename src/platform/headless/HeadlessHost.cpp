@@ -17,7 +17,7 @@ HeadlessHost::HeadlessHost(const Setup& setup)
     : local_(
           setup.assets, [this] { return scene_.time(); }, choiceOf(setup)),
       application_(&local_.events()),
-      clock_(setup.start, [this] { return scene_.time(); }),
+      clock_(setup.start ? Clock(*setup.start, [this] { return scene_.time(); }) : Clock()),
       scene_(services_) {
     local_.events().setGameTime([this] { return scene_.time(); });
     audio_.setEventLog(&local_.events());

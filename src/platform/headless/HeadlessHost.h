@@ -19,16 +19,18 @@ namespace engine {
 
 // A scene on the headless backend with every service it may ask for: the event log, the scripted
 // pointer sampled into the input at the start of each frame, null audio on game time, the assets,
-// the application hooks, automation, a device clock that starts at a set instant and advances with
-// game time, and the local advertising, store and game-service clients. The runner, the tests and
-// the benchmarks all stand on it, so the game meets the same outside world in each.
+// the application hooks, automation, a device clock (one that starts at a set instant and advances
+// with game time, or the system's), and the local advertising, store and game-service clients. The runner,
+// the tests and the benchmarks all stand on it, so the game meets the same outside world in each.
 class HeadlessHost {
 public:
     static constexpr float FrameDelta = 1.0f / 60.0f;
 
     struct Setup {
         std::filesystem::path assets;
-        holdfast::DateTime start;  // the device clock's first instant
+        // The device clock's first instant, from which it follows game time; none: it follows the
+        // system's local time, as on a device.
+        std::optional<holdfast::DateTime> start;
         // Services the host may leave out, for a game that must run without them.
         bool advertising = true;
         bool store = true;
