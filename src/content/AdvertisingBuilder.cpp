@@ -51,7 +51,7 @@ engine::SceneObject& buildBanner(engine::Scene& scene, PanelMaker& make) {
     // The strip leaves presses to the game beneath: the menus keep their buttons clear of it anyway.
     engine::Image& strip = make.image("AdBannerStrip", banner, make.at("AdBannerStrip"), BannerFace);
     strip.raycastTarget = false;
-    make.label("AdBannerText", strip.object(), make.at("AdBannerText"), PanelMaker::SmallFont,
+    make.label("AdBannerText", strip.object(), make.at("AdBannerText"), make.fontAt("AdBannerText"),
                TestAdvertisement)
         .faceColor = PanelMaker::Ink;
     banner.SetActive(false);
@@ -63,13 +63,15 @@ engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, Adv
     // Its backdrop takes every press: nothing of the game is touched while an advertisement runs.
     shown.AddComponent<engine::Image>().color = AdBackdrop;
     shown.AddComponent<engine::ModalPanel>();
-    make.label("AdOverlayTitle", shown, make.at("AdOverlayTitle"), PanelMaker::TitleFont, TestAdvertisement);
-    overlay.placement = &make.label("AdPlacement", shown, make.at("AdPlacement"), PanelMaker::TextFont);
+    make.label("AdOverlayTitle", shown, make.at("AdOverlayTitle"), make.fontAt("AdOverlayTitle"),
+               TestAdvertisement);
+    overlay.placement = &make.label("AdPlacement", shown, make.at("AdPlacement"), make.fontAt("AdPlacement"));
     overlay.countdown =
-        &make.label("AdCountdown", shown, make.at("AdCountdown"), PanelMaker::TitleFont * 2.5f);
+        &make.label("AdCountdown", shown, make.at("AdCountdown"), make.fontAt("AdCountdown") * 2.5f);
     engine::Button& close =
         make.plainButton("BtnAdClose", shown, make.at("BtnAdClose"), PanelMaker::QuietButtonFace);
-    make.label("BtnAdCloseLabel", close.object(), make.at("BtnAdCloseLabel"), PanelMaker::BigFont, "\u2715");
+    make.label("BtnAdCloseLabel", close.object(), make.at("BtnAdCloseLabel"), make.fontAt("BtnAdCloseLabel"),
+               "\u2715");
     ClickSound::bindTo(close);
     close.onClick.bind(overlay, "Close");
     shown.SetActive(false);

@@ -37,12 +37,7 @@ const glm::vec4 RecordColour{1.0f, 0.85f, 0.25f, 1.0f};
 const glm::vec4 LockColour{1.0f, 0.84f, 0.3f, 1.0f};
 const glm::vec4 Clear{0.0f, 0.0f, 0.0f, 0.0f};
 
-constexpr float TitleFont = PanelMaker::TitleFont;
-constexpr float BigFont = PanelMaker::BigFont;
 constexpr float TextFont = PanelMaker::TextFont;
-constexpr float SmallFont = PanelMaker::SmallFont;
-constexpr float LongTitleFont = 72.0f;  // a title that runs long in some languages, still on one line
-constexpr float TutorialFont = 56.0f;   // two long lines over the playfield, each still on one line
 
 constexpr const char* LockPicture = "lock";
 constexpr const char* CoinPicture = "coin";
@@ -87,7 +82,6 @@ constexpr int Return = 705;
 
 // The title art of the first launch; the game's name is the same in every language.
 constexpr const char* GameTitle = "Holdfast";
-constexpr float ArtTitleFont = 130.0f;
 const glm::vec4 ArtPlate{0.13f, 0.2f, 0.33f, 1.0f};
 const glm::vec4 ArtBlock{0.78f, 0.46f, 0.23f, 1.0f};
 const glm::vec4 ArtBlockTop{0.9f, 0.62f, 0.36f, 1.0f};
@@ -154,9 +148,10 @@ void buildUnlockButton(PanelMaker& make, Menu& menu) {
     engine::Button& unlock = make.plainButton("BtnUnlock", menu.Lock->object(), make.at("BtnUnlock"));
     unlock.onClick.bind(menu, "GetTheme");
     engine::SceneObject& face = unlock.object();
-    make.caption("BtnUnlockLabel", face, make.at("BtnUnlockLabel"), TextFont, text::Unlock).alignment =
-        engine::TextAlignment::Left;
-    menu.UnlockPrice = &make.label("UnlockPrice", face, make.at("UnlockPrice"), TextFont);
+    make.caption("BtnUnlockLabel", face, make.at("BtnUnlockLabel"), make.fontAt("BtnUnlockLabel"),
+                 text::Unlock)
+        .alignment = engine::TextAlignment::Left;
+    menu.UnlockPrice = &make.label("UnlockPrice", face, make.at("UnlockPrice"), make.fontAt("UnlockPrice"));
     menu.UnlockPrice->alignment = engine::TextAlignment::Right;
     make.image("UnlockCoin", face, make.at("UnlockCoin"), CoinGold).picture = CoinPicture;
     menu.BtnUnlock = &unlock;
@@ -170,23 +165,28 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     engine::SceneObject& main = make.panel("NotGameUI", screens);
     menu.NotGameUI = &main;
 
-    make.platedCaption("MoneyCaption", main, make.at("MoneyCaption"), SmallFont, text::Coins);
-    menu.Money = &make.platedLabel("Money", main, make.at("Money"), BigFont, "0");
+    make.platedCaption("MoneyCaption", main, make.at("MoneyCaption"), make.fontAt("MoneyCaption"),
+                       text::Coins);
+    menu.Money = &make.platedLabel("Money", main, make.at("Money"), make.fontAt("Money"), "0");
     menu.AddMoney = &make.label("AddMoney", main, CoinChangePlace, TextFont);
     menu.AddMoney->faceColor = Clear;  // shown only while its "Fade" plays
     menu.AddMoney->object().AddComponent<engine::Animator>(MenuScreensBuilder::coinChangeMachine());
 
-    make.platedCaption("BoostersCaption", main, make.at("BoostersCaption"), SmallFont, text::Boosters);
-    menu.ExtractCount = &make.platedLabel("ExtractCount", main, make.at("ExtractCount"), TextFont);
-    menu.ShieldCount = &make.platedLabel("ShieldCount", main, make.at("ShieldCount"), TextFont);
-    menu.SlowerCount = &make.platedLabel("SlowerCount", main, make.at("SlowerCount"), TextFont);
+    make.platedCaption("BoostersCaption", main, make.at("BoostersCaption"), make.fontAt("BoostersCaption"),
+                       text::Boosters);
+    menu.ExtractCount =
+        &make.platedLabel("ExtractCount", main, make.at("ExtractCount"), make.fontAt("ExtractCount"));
+    menu.ShieldCount =
+        &make.platedLabel("ShieldCount", main, make.at("ShieldCount"), make.fontAt("ShieldCount"));
+    menu.SlowerCount =
+        &make.platedLabel("SlowerCount", main, make.at("SlowerCount"), make.fontAt("SlowerCount"));
     // Each count with its booster's icon just left of its text.
     const char* const countIcons[] = {"ExtractCountIcon", "ShieldCountIcon", "SlowerCountIcon"};
     for (int booster = 0; booster < 3; ++booster)
         make.boosterIcon(countIcons[booster], main, make.at(countIcons[booster]), booster);
 
     // The world's name between the carousel's arrows, above the board so that no lane is covered.
-    menu.ThemeName = &make.platedLabel("ThemeName", main, make.at("ThemeName"), TitleFont);
+    menu.ThemeName = &make.platedLabel("ThemeName", main, make.at("ThemeName"), make.fontAt("ThemeName"));
     menu.BtnPreviousTheme = &make.signButton("BtnPreviousTheme", main, make.at("BtnPreviousTheme"), "\u25C0");
     menu.BtnPreviousTheme->onClick.bind(menu, "PreviousTheme");
     menu.BtnNextTheme = &make.signButton("BtnNextTheme", main, make.at("BtnNextTheme"), "\u25B6");
@@ -196,18 +196,20 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     // and the unlock button under the instruction line.
     menu.Lock = &make.image("Lock", main, make.at("Lock"), LockColour);
     menu.Lock->picture = LockPicture;
-    make.platedCaption("LockCaption", menu.Lock->object(), make.at("LockCaption"), SmallFont,
+    make.platedCaption("LockCaption", menu.Lock->object(), make.at("LockCaption"), make.fontAt("LockCaption"),
                        text::LockCaption);
     // The unlock button goes with the lock: it is there only while the world shown is locked. It
     // shows the world's price beside its caption, dimmed while the balance falls short (a press
     // then still opens the offer, which leads to the shop).
     buildUnlockButton(make, menu);
     menu.Lock->object().SetActive(false);  // shown for a world not owned
-    menu.BestScore = &make.platedLabel("BestScore", main, make.at("BestScore"), TextFont);
-    menu.Instruction = &make.platedLabel("Instruction", main, make.at("Instruction"), TextFont);
+    menu.BestScore = &make.platedLabel("BestScore", main, make.at("BestScore"), make.fontAt("BestScore"));
+    menu.Instruction =
+        &make.platedLabel("Instruction", main, make.at("Instruction"), make.fontAt("Instruction"));
 
     engine::SceneObject& loading = make.widget("LoadingPanel", main, make.at("LoadingPanel"));
-    make.caption("LoadingCaption", loading, make.at("LoadingCaption"), SmallFont, text::Loading);
+    make.caption("LoadingCaption", loading, make.at("LoadingCaption"), make.fontAt("LoadingCaption"),
+                 text::Loading);
     menu.LoadingBar = &make.image("LoadingBar", loading, make.at("LoadingBar"), Gauge);
     menu.LoadingBar->fillMethod = engine::Image::FillMethod::Horizontal;
     menu.LoadingBar->fillAmount = 0.0f;
@@ -220,9 +222,9 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
 // One line of the game-over panel: its caption, right-aligned, and its value, left-aligned.
 engine::Label& figureLine(PanelMaker& make, engine::SceneObject& panel, const std::string& name,
                           int captionId) {
-    make.caption(name + "Caption", panel, make.at(name + "Caption"), TextFont, captionId).alignment =
-        engine::TextAlignment::Right;
-    engine::Label& value = make.label(name, panel, make.at(name), TextFont);
+    make.caption(name + "Caption", panel, make.at(name + "Caption"), make.fontAt(name + "Caption"), captionId)
+        .alignment = engine::TextAlignment::Right;
+    engine::Label& value = make.label(name, panel, make.at(name), make.fontAt(name));
     value.alignment = engine::TextAlignment::Left;
     return value;
 }
@@ -230,10 +232,14 @@ engine::Label& figureLine(PanelMaker& make, engine::SceneObject& panel, const st
 void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
     engine::SceneObject& over = make.coveringPanel("GameOverUI", screens, PanelMaker::Backdrop);
     menu.GameOverUI = &over;
-    make.caption("GameOverTitle", over, make.at("GameOverTitle"), TitleFont, text::GameOverTitle);
-    make.caption("GameOverScoreCaption", over, make.at("GameOverScoreCaption"), TextFont, text::Score);
-    menu.GameOverScore = &make.label("GameOverScore", over, make.at("GameOverScore"), TitleFont);
-    menu.GameOverNewRecord = &make.label("GameOverNewRecord", over, make.at("GameOverNewRecord"), TextFont);
+    make.caption("GameOverTitle", over, make.at("GameOverTitle"), make.fontAt("GameOverTitle"),
+                 text::GameOverTitle);
+    make.caption("GameOverScoreCaption", over, make.at("GameOverScoreCaption"),
+                 make.fontAt("GameOverScoreCaption"), text::Score);
+    menu.GameOverScore =
+        &make.label("GameOverScore", over, make.at("GameOverScore"), make.fontAt("GameOverScore"));
+    menu.GameOverNewRecord = &make.label("GameOverNewRecord", over, make.at("GameOverNewRecord"),
+                                         make.fontAt("GameOverNewRecord"));
     menu.GameOverNewRecord->faceColor = RecordColour;
     menu.GameOverBest = &figureLine(make, over, "GameOverBest", text::Best);
     menu.GameOverResources = &figureLine(make, over, "GameOverResources", text::Resources);
@@ -247,7 +253,8 @@ void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& m
     menu.GameOverRetry->object().AddComponent<RewardedAd>();
     engine::SceneObject& retry = menu.GameOverRetry->object();
     // The offer's two lines stand clear above the button, the gauge a little below it.
-    make.caption("GameOverRetryOffer", retry, make.at("GameOverRetryOffer"), SmallFont, text::RetryOffer);
+    make.caption("GameOverRetryOffer", retry, make.at("GameOverRetryOffer"),
+                 make.fontAt("GameOverRetryOffer"), text::RetryOffer);
     menu.RetryProgress = &make.image("RetryProgress", retry, make.at("RetryProgress"), Gauge);
     menu.RetryProgress->fillMethod = engine::Image::FillMethod::Horizontal;
     menu.RetryProgress->raycastTarget = false;
@@ -263,8 +270,8 @@ void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& m
 void buildTutorialCaptions(PanelMaker& make, engine::SceneObject& screens) {
     const int texts[] = {text::TutorialHold, text::TutorialSickle};
     for (std::size_t step = 0; step < std::size(TutorialCaptions); ++step)
-        make.platedCaption(TutorialCaptions[step], screens, make.at(TutorialCaptions[step]), TutorialFont,
-                           texts[step])
+        make.platedCaption(TutorialCaptions[step], screens, make.at(TutorialCaptions[step]),
+                           make.fontAt(TutorialCaptions[step]), texts[step])
             .object()
             .SetActive(false);
 }
@@ -272,13 +279,20 @@ void buildTutorialCaptions(PanelMaker& make, engine::SceneObject& screens) {
 void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
     engine::SceneObject& credits = make.modalPanel("_Credits", screens, PanelMaker::Backdrop);
     menu._Credits = &credits;
-    make.caption("CreditsTitle", credits, make.at("CreditsTitle"), TitleFont, text::CreditsTitle);
-    make.caption("CreditsDesign", credits, make.at("CreditsDesign"), TextFont, text::DesignRole);
-    make.caption("CreditsDesignBy", credits, make.at("CreditsDesignBy"), BigFont, text::DesignBy);
-    make.caption("CreditsSound", credits, make.at("CreditsSound"), TextFont, text::SoundRole);
-    make.caption("CreditsSoundBy", credits, make.at("CreditsSoundBy"), BigFont, text::SoundBy);
-    make.caption("CreditsThanks", credits, make.at("CreditsThanks"), TextFont, text::Thanks);
-    make.caption("CreditsHint", credits, make.at("CreditsHint"), SmallFont, text::TouchToClose);
+    make.caption("CreditsTitle", credits, make.at("CreditsTitle"), make.fontAt("CreditsTitle"),
+                 text::CreditsTitle);
+    make.caption("CreditsDesign", credits, make.at("CreditsDesign"), make.fontAt("CreditsDesign"),
+                 text::DesignRole);
+    make.caption("CreditsDesignBy", credits, make.at("CreditsDesignBy"), make.fontAt("CreditsDesignBy"),
+                 text::DesignBy);
+    make.caption("CreditsSound", credits, make.at("CreditsSound"), make.fontAt("CreditsSound"),
+                 text::SoundRole);
+    make.caption("CreditsSoundBy", credits, make.at("CreditsSoundBy"), make.fontAt("CreditsSoundBy"),
+                 text::SoundBy);
+    make.caption("CreditsThanks", credits, make.at("CreditsThanks"), make.fontAt("CreditsThanks"),
+                 text::Thanks);
+    make.caption("CreditsHint", credits, make.at("CreditsHint"), make.fontAt("CreditsHint"),
+                 text::TouchToClose);
 }
 
 // The game's title art: its name in large letters on a plate, between a block on the left and the
@@ -298,7 +312,7 @@ void buildTitleArt(PanelMaker& make, engine::SceneObject& parent) {
         PanelMaker::PanelPicture;
     make.image("TitleArtBlade", art, make.at("TitleArtBlade"), ArtBlade).picture = "circle";
     make.image("TitleArtBladeCut", art, make.at("TitleArtBladeCut"), ArtPlate).picture = "circle";
-    make.label("TitleArtName", art, make.at("TitleArtName"), ArtTitleFont, GameTitle);
+    make.label("TitleArtName", art, make.at("TitleArtName"), make.fontAt("TitleArtName"), GameTitle);
 }
 
 void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& screens, Menu& menu) {
@@ -306,9 +320,12 @@ void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& s
     menu.privacyPolicy = &consent;
     buildTitleArt(make, consent);
     // The form sits under the title art, its question and note above the policy link.
-    make.caption("ConsentTitle", consent, make.at("ConsentTitle"), TitleFont, text::ConsentTitle);
-    make.caption("ConsentQuestion", consent, make.at("ConsentQuestion"), TextFont, text::ConsentQuestion);
-    make.caption("ConsentNote", consent, make.at("ConsentNote"), SmallFont, text::ConsentNote);
+    make.caption("ConsentTitle", consent, make.at("ConsentTitle"), make.fontAt("ConsentTitle"),
+                 text::ConsentTitle);
+    make.caption("ConsentQuestion", consent, make.at("ConsentQuestion"), make.fontAt("ConsentQuestion"),
+                 text::ConsentQuestion);
+    make.caption("ConsentNote", consent, make.at("ConsentNote"), make.fontAt("ConsentNote"),
+                 text::ConsentNote);
     make.button("ConsentPolicyLink", consent, make.at("ConsentPolicyLink"), text::PrivacyPolicy,
                 PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "PrivacyPolicy");
@@ -329,8 +346,10 @@ void buildFingerChoice(PanelMaker& make, engine::SceneObject& screens, Menu& men
     engine::SceneObject& choice = make.modalPanel("FingerColorChoice", screens, PanelMaker::Backdrop);
     menu.FingerColorChoice = &choice;
     // The colour buttons (FingerBuilder) sit in a row under these two lines.
-    make.caption("FingerChoiceTitle", choice, make.at("FingerChoiceTitle"), LongTitleFont, text::FingerTitle);
-    make.caption("FingerChoiceText", choice, make.at("FingerChoiceText"), TextFont, text::FingerPurpose);
+    make.caption("FingerChoiceTitle", choice, make.at("FingerChoiceTitle"), make.fontAt("FingerChoiceTitle"),
+                 text::FingerTitle);
+    make.caption("FingerChoiceText", choice, make.at("FingerChoiceText"), make.fontAt("FingerChoiceText"),
+                 text::FingerPurpose);
     choice.SetActive(false);  // shown once the consent is answered
 }
 

@@ -51,7 +51,7 @@ engine::SceneObject& settingSwitch(PanelMaker& make, engine::SceneObject& panel,
     marker.picture = PanelMaker::ButtonPicture;
     marker.raycastTarget = false;
     make.label(markerName + "Cross", marker.object(), make.at(markerName + "Cross"),
-               PanelMaker::TitleFont * 2.0f, "\u2715")
+               make.fontAt(markerName + "Cross"), "\u2715")
         .faceColor = MutedCross;
     marker.object().SetActive(false);
     return marker.object();
@@ -71,7 +71,8 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     engine::SceneObject& panel = make.modalPanel("OptionsPanel", canvas, PanelMaker::Backdrop);
     Options& options = panel.AddComponent<Options>();
     menu.Options = &options;
-    make.caption("OptionsTitle", panel, make.at("OptionsTitle"), PanelMaker::TitleFont, text::OptionsTitle);
+    make.caption("OptionsTitle", panel, make.at("OptionsTitle"), make.fontAt("OptionsTitle"),
+                 text::OptionsTitle);
 
     options.SoundMuted =
         &settingSwitch(make, panel, "BtnSound", text::Sound, options, "ToggleSound", "SoundMuted");
@@ -103,7 +104,7 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     make.button("BtnQuitOptions", panel, make.at("BtnQuitOptions"), text::Close, PanelMaker::QuietButtonFace)
         .onClick.bind(options, "QuitOptions");
     engine::Label& version =
-        make.label("VersionLabel", panel, make.at("VersionLabel"), PanelMaker::SmallFont);
+        make.label("VersionLabel", panel, make.at("VersionLabel"), make.fontAt("VersionLabel"));
     panel.AddComponent<Version>().TM = &version;
     panel.SetActive(false);  // opened by the menu's OpenOptions
 

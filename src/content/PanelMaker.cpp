@@ -35,7 +35,7 @@ const glm::vec4 BoxFace{0.92f, 0.92f, 0.95f, 1.0f};
 const glm::vec4 CheckFace{0.15f, 0.7f, 0.3f, 1.0f};
 }  // namespace
 
-PanelPlace PanelMaker::at(const std::string& name) {
+const WidgetLook& PanelMaker::look(const std::string& name) {
     if (!layout_) {
         const engine::Resources* resources = scene_.services().resources;
         if (resources == nullptr) throw engine::Fault("the screens need the game's assets for their layout");
@@ -45,7 +45,16 @@ PanelPlace PanelMaker::at(const std::string& name) {
     if (found == layout_->widgets.end())
         throw ContentError("content/screens.xml: no <widget name=\"" + name + "\"> to place the screens' " +
                            name);
-    return {found->second.anchor, found->second.position, found->second.size};
+    return found->second;
+}
+
+PanelPlace PanelMaker::at(const std::string& name) {
+    const WidgetLook& placed = look(name);
+    return {placed.anchor, placed.position, placed.size};
+}
+
+float PanelMaker::fontAt(const std::string& name) {
+    return look(name).fontSize;
 }
 
 void PanelMaker::checkEveryPlaceUsed(const engine::Scene& scene, const ScreenLayout& layout) {

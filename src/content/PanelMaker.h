@@ -18,6 +18,7 @@ class Toggle;
 namespace holdfast {
 
 struct ScreenLayout;
+struct WidgetLook;
 
 // Where a widget sits in its parent: anchor point, offset from it and size, in canvas units.
 struct PanelPlace {
@@ -50,6 +51,8 @@ public:
     // The place content/screens.xml gives the widget of that name; read from the scene's assets the
     // first time. A missing widget is a ContentError naming the file.
     PanelPlace at(const std::string& name);
+    // The font size screens.xml gives the text of the widget of that name.
+    float fontAt(const std::string& name);
     // Every widget screens.xml places must have been built: a name the scene lacks is a mistake in
     // the file (a ContentError naming it).
     static void checkEveryPlaceUsed(const engine::Scene& scene, const ScreenLayout& layout);
@@ -97,6 +100,8 @@ public:
                            int textId);
 
 private:
+    const WidgetLook& look(const std::string& name);
+
     engine::Scene& scene_;
     std::shared_ptr<const ScreenLayout> layout_;
 };

@@ -35,8 +35,6 @@ const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.6f};
 
 // The balance and booster stock of the main screen stay visible above the shop.
 constexpr float ShopTopMargin = 260.0f;
-constexpr float BoosterFont = 36.0f;
-constexpr float DescriptionFont = 26.0f;
 
 // Text ids of the labels, in the language tables.
 namespace text {
@@ -59,18 +57,19 @@ void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& pa
 }
 
 void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop& shop, Menu& menu) {
-    make.caption("ShopBoostersTitle", shopPanel, make.at("ShopBoostersTitle"), PanelMaker::TextFont,
-                 text::Boosters);
+    make.caption("ShopBoostersTitle", shopPanel, make.at("ShopBoostersTitle"),
+                 make.fontAt("ShopBoostersTitle"), text::Boosters);
     for (int id = 0; id < Shop::BoosterCount; ++id) {
         const std::string name = "BtnBonus" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
         engine::Button& button = make.plainButton(name, shopPanel, make.at(name), BoosterFace);
         button.onClick.bind(menu, "GetBonus", id);
         engine::SceneObject& face = button.object();
-        make.caption(name + "Name", face, make.at(name + "Name"), BoosterFont, text::BoosterName[index]);
-        make.caption(name + "Description", face, make.at(name + "Description"), DescriptionFont,
-                     text::BoosterDescription[index]);
-        make.label(name + "Price", face, make.at(name + "Price"), BoosterFont,
+        make.caption(name + "Name", face, make.at(name + "Name"), make.fontAt(name + "Name"),
+                     text::BoosterName[index]);
+        make.caption(name + "Description", face, make.at(name + "Description"),
+                     make.fontAt(name + "Description"), text::BoosterDescription[index]);
+        make.label(name + "Price", face, make.at(name + "Price"), make.fontAt(name + "Price"),
                    std::to_string(shop.BonusPrice));
         coinMark(make, name + "Coin", face);
         make.boosterIcon(name + "Icon", face, make.at(name + "Icon"), id);
@@ -78,7 +77,7 @@ void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop&
 }
 
 void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop) {
-    make.caption("ShopCoinsTitle", shopPanel, make.at("ShopCoinsTitle"), PanelMaker::TextFont,
+    make.caption("ShopCoinsTitle", shopPanel, make.at("ShopCoinsTitle"), make.fontAt("ShopCoinsTitle"),
                  text::CoinPacks);
     for (int id = 0; id < Shop::CoinPackCount; ++id) {
         const std::string name = "BtnCoins" + std::to_string(id);
@@ -86,15 +85,16 @@ void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
         engine::Button& button = make.plainButton(name, shopPanel, make.at(name), PackFace);
         button.onClick.bind(shop, "BuyCoins", id);
         engine::SceneObject& face = button.object();
-        make.caption(name + "Name", face, make.at(name + "Name"), PanelMaker::TextFont, text::PackName[index])
+        make.caption(name + "Name", face, make.at(name + "Name"), make.fontAt(name + "Name"),
+                     text::PackName[index])
             .alignment = engine::TextAlignment::Left;
         const std::optional<Shop::CoinPack> pack = shop.coinPack(id);
-        make.label(name + "Amount", face, make.at(name + "Amount"), PanelMaker::TextFont,
+        make.label(name + "Amount", face, make.at(name + "Amount"), make.fontAt(name + "Amount"),
                    std::to_string(pack ? pack->coins : 0))
             .alignment = engine::TextAlignment::Right;
         coinMark(make, name + "Coin", face);
     }
-    make.caption("ShopCoinsNote", shopPanel, make.at("ShopCoinsNote"), PanelMaker::SmallFont,
+    make.caption("ShopCoinsNote", shopPanel, make.at("ShopCoinsNote"), make.fontAt("ShopCoinsNote"),
                  text::PacksSwitchAdsOff);
 }
 
@@ -103,15 +103,16 @@ void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
     button.onClick.bind(menu, "GetFreeCoins");
     shop.FreeCoinsButton = &button;
     engine::SceneObject& face = button.object();
-    make.caption("FreeCoinsCaption", face, make.at("FreeCoinsCaption"), PanelMaker::TextFont,
+    make.caption("FreeCoinsCaption", face, make.at("FreeCoinsCaption"), make.fontAt("FreeCoinsCaption"),
                  text::FreeCoins);
     engine::Image& videoMark = make.image("FreeCoinsAd", face, make.at("FreeCoinsAd"), VideoRed);
     videoMark.picture = "circle";
     videoMark.raycastTarget = false;
-    make.label("FreeCoinsAdSign", videoMark.object(), make.at("FreeCoinsAdSign"), PanelMaker::SmallFont,
-               "\u25B6");
+    make.label("FreeCoinsAdSign", videoMark.object(), make.at("FreeCoinsAdSign"),
+               make.fontAt("FreeCoinsAdSign"), "\u25B6");
     shop.FreeCoinsAd = &videoMark;
-    shop.FreeCoinsText = &make.label("FreeCoinsText", face, make.at("FreeCoinsText"), PanelMaker::TextFont);
+    shop.FreeCoinsText =
+        &make.label("FreeCoinsText", face, make.at("FreeCoinsText"), make.fontAt("FreeCoinsText"));
     shop.FreeCoinsText->alignment = engine::TextAlignment::Right;
 }
 
@@ -124,7 +125,7 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
     Shop& shop = shopPanel.AddComponent<Shop>();
     economy.applyTo(shop);
     menu.Shop = &shop;
-    make.caption("ShopTitle", shopPanel, make.at("ShopTitle"), PanelMaker::TitleFont, text::ShopTitle);
+    make.caption("ShopTitle", shopPanel, make.at("ShopTitle"), make.fontAt("ShopTitle"), text::ShopTitle);
     buildBoosters(make, shopPanel, shop, menu);
     buildCoinPacks(make, shopPanel, shop);
     buildFreeCoins(make, shopPanel, shop, menu);
@@ -146,23 +147,25 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
     engine::SceneObject& dialog = make.image("BuyDialog", popup, make.at("BuyDialog"), DialogFace).object();
     dialog.GetComponent<engine::Image>()->picture = "roundedRect";
 
-    engine::Text& message = make.text("BuyPopupText", dialog, make.at("BuyPopupText"), PanelMaker::TextFont);
+    engine::Text& message =
+        make.text("BuyPopupText", dialog, make.at("BuyPopupText"), make.fontAt("BuyPopupText"));
     message.color = PanelMaker::Ink;
     menu.BuyPopupText = &message;
 
     menu.BtnBuyConfirm = &make.plainButton("BtnBuyConfirm", dialog, make.at("BtnBuyConfirm"), ConfirmFace);
     ClickSound::bindTo(*menu.BtnBuyConfirm);
     engine::SceneObject& confirm = menu.BtnBuyConfirm->object();
-    menu.PriceText = &make.label("PriceText", confirm, make.at("PriceText"), PanelMaker::BigFont);
+    menu.PriceText = &make.label("PriceText", confirm, make.at("PriceText"), make.fontAt("PriceText"));
     menu.PriceText->faceColor = PanelMaker::Ink;
     menu.PriceIcon = &make.image("PriceIcon", confirm, make.at("PriceIcon"), CoinGold);
     menu.PriceIcon->picture = "coin";
     menu.PriceIcon->raycastTarget = false;
     // The price's caption comes and goes with the coin, above the confirm button.
-    make.caption("PriceCaption", menu.PriceIcon->object(), make.at("PriceCaption"), PanelMaker::SmallFont,
-                 text::Price)
+    make.caption("PriceCaption", menu.PriceIcon->object(), make.at("PriceCaption"),
+                 make.fontAt("PriceCaption"), text::Price)
         .faceColor = PanelMaker::Ink;
-    menu.WatchAdText = &make.label("WatchAdText", confirm, make.at("WatchAdText"), PanelMaker::TextFont);
+    menu.WatchAdText =
+        &make.label("WatchAdText", confirm, make.at("WatchAdText"), make.fontAt("WatchAdText"));
     menu.WatchAdText->faceColor = PanelMaker::Ink;
 
     make.button("BtnBuyCancel", dialog, make.at("BtnBuyCancel"), text::Cancel, PanelMaker::QuietButtonFace)

@@ -29,7 +29,8 @@ engine::Button& sheetButton(PanelMaker& make, engine::SceneObject& dialog, const
                             glm::vec4 face, const char* caption) {
     engine::Button& button = make.plainButton(name, dialog, make.at(name), face);
     ClickSound::bindTo(button);
-    make.label(name + "Label", button.object(), make.at(name + "Label"), PanelMaker::TextFont, caption);
+    make.label(name + "Label", button.object(), make.at(name + "Label"), make.fontAt(name + "Label"),
+               caption);
     return button;
 }
 
@@ -48,11 +49,13 @@ void StoreBuilder::build(engine::Scene& scene) {
     engine::Image& dialog = make.image("StoreSheetDialog", sheet, make.at("StoreSheetDialog"), SheetFace);
     dialog.picture = PanelMaker::PanelPicture;
     engine::SceneObject& face = dialog.object();
-    make.label("StoreSheetTitle", face, make.at("StoreSheetTitle"), PanelMaker::TextFont, SheetTitle)
+    make.label("StoreSheetTitle", face, make.at("StoreSheetTitle"), make.fontAt("StoreSheetTitle"),
+               SheetTitle)
         .faceColor = PanelMaker::Ink;
-    view.product = &make.label("StoreSheetProduct", face, make.at("StoreSheetProduct"), PanelMaker::TextFont);
+    view.product = &make.label("StoreSheetProduct", face, make.at("StoreSheetProduct"),
+                               make.fontAt("StoreSheetProduct"));
     view.product->faceColor = PanelMaker::Ink;
-    make.label("StoreSheetNote", face, make.at("StoreSheetNote"), PanelMaker::SmallFont, SheetNote)
+    make.label("StoreSheetNote", face, make.at("StoreSheetNote"), make.fontAt("StoreSheetNote"), SheetNote)
         .faceColor = PanelMaker::Ink;
     sheetButton(make, face, "BtnStoreConfirm", ConfirmFace, "Confirm").onClick.bind(view, "Confirm");
     sheetButton(make, face, "BtnStoreCancel", PanelMaker::QuietButtonFace, "Cancel")
