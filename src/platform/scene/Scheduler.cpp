@@ -19,12 +19,12 @@ void Scheduler::invoke(Component& target, const std::string& name, float delay, 
 
 void Scheduler::cancel(const Component& target, const std::string& name) {
     for (Call& call : calls_)
-        if (call.target == &target && call.name == name) call.cancelled = true;
+        if (call.target == &target && call.name == name) call.cancelled = ended_ = true;
 }
 
 void Scheduler::cancelAll(const Component& target) {
     for (Call& call : calls_)
-        if (call.target == &target) call.cancelled = true;
+        if (call.target == &target) call.cancelled = ended_ = true;
 }
 
 bool Scheduler::isInvoking(const Component& target, const std::string& name) const {
@@ -45,7 +45,7 @@ void Scheduler::runDueCalls() {
         if (calls_[i].period >= 0.0f) {
             calls_[i].due += calls_[i].period > 0.0f ? calls_[i].period : scene_.deltaTime();
         } else {
-            calls_[i].cancelled = true;
+            calls_[i].cancelled = ended_ = true;
         }
         if (!target->isActive()) continue;  // inactive objects get no calls
         scene_.guarded(target, name, [&] {
@@ -55,7 +55,7 @@ void Scheduler::runDueCalls() {
                 target->call(name);  // reports the missing operation
         });
     }
-    compact(calls_);
+    compactIfEnded();
 }
 
 void Scheduler::start(Component& owner, const std::string& name, Routine routine) {
@@ -70,12 +70,12 @@ void Scheduler::step(Running& running) {
         try {
             running.routine.resume();
         } catch (...) {
-            running.stopped = true;
+            running.stopped = ended_ = true;
             throw;
         }
     });
     if (running.routine.done()) {
-        running.stopped = true;
+        running.stopped = ended_ = true;
     } else {
         noteWait(running);
     }
@@ -89,12 +89,12 @@ void Scheduler::noteWait(Running& running) const {
 
 void Scheduler::stop(const Component& owner, const std::string& name) {
     for (auto& running : routines_)
-        if (running->owner == &owner && running->name == name) running->stopped = true;
+        if (running->owner == &owner && running->name == name) running->stopped = ended_ = true;
 }
 
 void Scheduler::stopAll(const Component& owner) {
     for (auto& running : routines_)
-        if (running->owner == &owner) running->stopped = true;
+        if (running->owner == &owner) running->stopped = ended_ = true;
 }
 
 std::size_t Scheduler::runningRoutines(const Component& owner, const std::string& name) const {
@@ -115,6 +115,15 @@ void Scheduler::resumeRoutines() {
         if (running.life.expired()) continue;
         step(running);
     }
+    compactIfEnded();
+}
+
+void Scheduler::compactIfEnded() {
+    // Entries leave only once cancelled or stopped (a destroyed owner is forgotten first), so a
+    // frame in which nothing ended has nothing to drop.
+    if (!ended_) return;
+    ended_ = false;
+    compact(calls_);
     compact(routines_);
 }
 

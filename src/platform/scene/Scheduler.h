@@ -61,10 +61,12 @@ private:
     void step(Running& running);
     template <class T>
     static void compact(std::vector<T>& list);
+    void compactIfEnded();
 
     Scene& scene_;
     std::vector<Call> calls_;
     std::vector<std::unique_ptr<Running>> routines_;
+    bool ended_ = false;  // a call or routine was cancelled or stopped since the last compaction
 };
 
 }  // namespace engine
