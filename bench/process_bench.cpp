@@ -192,6 +192,7 @@ double lastEventTime(const std::string& events) {
 void BM_ScriptedSession(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / "holdfast-process-bench-script";
     const std::string events = (folder / "events.jsonl").string();
+    // The script's own first line, which the test runner passes: every pass plays the same session.
     const std::vector<std::string> options{"--seed", "8", "--now", "2030-03-01T09:00:00", "--ads", "ready"};
     std::vector<double> speeds;
     std::vector<double> playSpeeds;
@@ -203,9 +204,12 @@ void BM_ScriptedSession(benchmark::State& state) {
                                       "--frames",   "1"};
         boot.insert(boot.end(), options.begin(), options.end());
         const double bootSeconds = run(boot).processorSeconds;
-        const Finished finished =
-            run({gameBinary(), "--headless", "--data-dir", (folder / "data").string(), "--script",
-                 HOLDFAST_SOURCE_DIR "/tests/e2e/menu_loop.hf", "--events", events});
+        std::vector<std::string> session{gameBinary(), "--headless",
+                                         "--data-dir", (folder / "data").string(),
+                                         "--script",   HOLDFAST_SOURCE_DIR "/tests/e2e/menu_loop.hf",
+                                         "--events",   events};
+        session.insert(session.end(), options.begin(), options.end());
+        const Finished finished = run(session);
         const double played = lastEventTime(events);
         speeds.push_back(played / finished.processorSeconds);
         playSpeeds.push_back(played / std::max(finished.processorSeconds - bootSeconds, 1e-3));
