@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/Input.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Services.h"
+#include "platform/headless/HeadlessHost.h"
 #include "platform/system/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -20,7 +18,6 @@ namespace enginetest {
 class UiTestScene {
 public:
     UiTestScene() {
-        services.input = &input;
         previousSink_ = engine::Log::setSink([this](std::string_view line) { logLines.emplace_back(line); });
         events = &scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
         scene.begin();
@@ -56,22 +53,34 @@ public:
 
     // One frame with the pointer held or not at a screen point.
     void pointer(bool held, glm::vec2 at) {
-        input.sample(held, at, held, at);
-        scene.frame(1.0f / 60.0f);
+        engine::ScriptedPointer& finger = host.pointer();
+        finger.press(at);
+        if (!held) finger.release();
+        host.frame();
     }
     void tap(glm::vec2 at) {
         pointer(true, at);
         pointer(false, at);
     }
 
-    engine::Services services;
-    engine::Input input;
-    engine::Scene scene{services};
+    engine::HeadlessHost host{bare()};
+    engine::Services& services = host.services();
+    engine::Input& input = host.input();
+    engine::Scene& scene = host.scene();
     engine::EventSystem* events = nullptr;
     std::vector<std::string> clicks;
     std::vector<std::string> logLines;
 
 private:
+    // No advertising, store or game services: widgets need only the pointer.
+    static engine::HeadlessHost::Setup bare() {
+        engine::HeadlessHost::Setup setup;
+        setup.advertising = false;
+        setup.store = false;
+        setup.gameServices = false;
+        return setup;
+    }
+
     engine::Log::Sink previousSink_;
 };
 
