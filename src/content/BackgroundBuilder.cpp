@@ -81,7 +81,8 @@ struct PropPiece {
 
 struct PropKind {
     std::string name;
-    float radius = 0.5f;  // footprint on the ground, at scale 1
+    float radius = 0.5f;      // footprint on the ground, at scale 1
+    bool castsShadow = true;  // not a bump of the ground itself (a dune, a drift)
     std::vector<PropPiece> pieces;
 };
 
@@ -222,12 +223,13 @@ private:
     }
 
     PropKind readProp(const pugi::xml_node& node, const WorldData& world) const {
-        xml_.allowOnly(node, {"name", "radius"});
+        xml_.allowOnly(node, {"name", "radius", "shadow"});
         PropKind kind;
         kind.name = plainName(node, "name");
         for (const auto& other : world.kinds)
             if (other->name == kind.name) xml_.fail(node, "a second prop named " + inQuotes(kind.name));
         kind.radius = xml_.number(node, "radius", 0.05f, 4.0f);
+        kind.castsShadow = xml_.flagOr(node, "shadow", true);
         for (const pugi::xml_node piece : xml_.children(node, {"piece"}, MaxPiecesPerProp))
             kind.pieces.push_back(readPiece(piece));
         if (kind.pieces.empty()) xml_.fail(node, "a prop needs at least one <piece>");
@@ -529,7 +531,7 @@ private:
         engine::Mesh mesh;
         for (const Placement& placement : tile.props) {
             const float width = 2.0f * placement.kind->radius * placement.scale * shape_.shadowReach;
-            if (width > 0.0f)
+            if (placement.kind->castsShadow && width > 0.0f)
                 mesh.append(disc,
                             placed({placement.at.x, ShadowHeight, placement.at.y}, {},
                                    {width, ShadowThickness, width}),

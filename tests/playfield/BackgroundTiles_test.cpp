@@ -291,13 +291,15 @@ TEST_P(BackgroundFileTest, IsBuiltOrRefusedWithItsFault) {
 
 const std::string Good = fileWith(AllWorlds);
 
-// A world that names its shadow colour gets it, one that does not a shade of its ground; a cone piece
-// is built point up.
+// A world that names its shadow colour gets it, one that does not a shade of its ground, a prop that
+// casts none has none; a cone piece is built point up.
 TEST_F(BackgroundTilesTest, EveryPropStandsOnItsShadowAndAConeStandsPointUp) {
     std::string text = changed(Good, "ground=\"#55AA55\"", "ground=\"#55AA55\" shadow=\"#203040\"");
     text = changed(text, "<piece shape=\"Box\"",
                    "<piece shape=\"Cone\" position=\"0 1 0\" scale=\"0.4 1 0.4\" color=\"#00FF00\"/>"
                    "<piece shape=\"Box\"");
+    const std::size_t castle = text.find("name=\"Castle\"");
+    text.replace(text.find("radius=\"0.5\"", castle), 12, "radius=\"0.5\" shadow=\"false\"");
     engine::Resources assets(std::filesystem::path(HOLDFAST_SOURCE_DIR) / "no-such-assets");
     assets.addText(BackgroundBuilder::Asset, text);
     const holdfast::BuiltBackground built = BackgroundBuilder::build(*scene, assets);
@@ -306,9 +308,10 @@ TEST_F(BackgroundTilesTest, EveryPropStandsOnItsShadowAndAConeStandsPointUp) {
     const struct {
         ThemeEnum world;
         glm::vec3 shadow;
-        bool hasCone;
-    } cases[] = {{ThemeEnum::Valley, glm::vec3(0x20, 0x30, 0x40) / 255.0f, true},
-                 {ThemeEnum::Desert, glm::vec3(0x55, 0xAA, 0x55) / 255.0f * 0.75f, false}};
+        bool hasShadow, hasCone;
+    } cases[] = {{ThemeEnum::Valley, glm::vec3(0x20, 0x30, 0x40) / 255.0f, true, true},
+                 {ThemeEnum::Desert, glm::vec3(0x55, 0xAA, 0x55) / 255.0f * 0.75f, true, false},
+                 {ThemeEnum::Castle, glm::vec3(0x55, 0xAA, 0x55) / 255.0f * 0.75f, false, false}};
     for (const auto& c : cases) {
         const engine::SceneObject& tile = *built.templates.at(static_cast<std::size_t>(c.world)).front();
         const std::string model = tile.Find("Props")->RequireComponent<engine::MeshRenderer>().model;
@@ -328,6 +331,10 @@ TEST_F(BackgroundTilesTest, EveryPropStandsOnItsShadowAndAConeStandsPointUp) {
                 coneTop = vertex.position.y;
                 conePoint = glm::vec2(vertex.position.x, vertex.position.z);
             }
+        }
+        if (!c.hasShadow) {
+            EXPECT_EQ(reach, 0.0f) << model << ": a prop that casts none";
+            continue;
         }
         EXPECT_GT(reach, RockRadius) << model << ": the shadow shows round the prop";
         EXPECT_LT(reach, 2.0f * RockRadius) << model;
