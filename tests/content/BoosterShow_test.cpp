@@ -77,8 +77,8 @@ TEST_P(BoosterShowTest, ARunningBoosterShowsWhereItActsAndGoesWhenItRunsOut) {
     EXPECT_EQ(seen.a, calmSteel.a);
 
     // The booster's last moments: everything as it was once it runs out.
-    game().ExtractBoost = std::min(game().ExtractBoost, holdfast::Duration::fromSeconds(0.1));
-    game().WeaponSlow = std::min(game().WeaponSlow, holdfast::Duration::fromSeconds(0.1));
+    game().ExtractBoost = std::min(game().ExtractBoost, holdfast::Duration::fromMilliseconds(100));
+    game().WeaponSlow = std::min(game().WeaponSlow, holdfast::Duration::fromMilliseconds(100));
     follow("block", 0.4);
     EXPECT_FALSE(shown("BoostGlow"));
     EXPECT_FALSE(shown("ExtractTimerIcon"));
