@@ -80,6 +80,8 @@ export class Browser {
     await this.send('Page.enable');
     await this.send('Runtime.enable');
     this.listeners.push((message) => {
+      if (message.method === 'Runtime.consoleAPICalled')
+        this.log(`page ${message.params.type}: ${message.params.args.map((a) => a.value ?? a.description).join(' ')}`);
       if (message.method === 'Runtime.exceptionThrown')
         this.log(`page exception: ${message.params.exceptionDetails.exception?.description || message.params.exceptionDetails.text}`);
     });

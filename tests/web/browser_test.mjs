@@ -3,6 +3,7 @@
 //      (a second finger comes and goes meanwhile), the game over and the way back; each touch goes
 //      where the game drew its target in the frame before, so a slow machine only plays slower;
 //   2. a reload of the page, after which the stored progress is checked by a script in the page;
+//      and a reload in the very call that reports a save durable, which loses nothing;
 //   3. the automation scripts of tests/e2e played in the page, each with a fresh profile.
 // Usage: node tests/web/browser_test.mjs PAGE_DIR [--screenshot FILE] [--figures FILE] [--only NAME...]
 // Exits 0 when everything held; prints one line per step and per script.
@@ -170,6 +171,31 @@ async function firstLaunchWithTouches(browser) {
   say('ok   progress kept over a reload');
 }
 
+// A save reported durable is in the browser's storage at once: the page is left for another, which
+// reads the profile, in the same call that tells of the save. The save awaited is the one after the
+// guided run's game over: a profile stored while the guided run is unfinished keeps no finger, and
+// the next launch asks for the consent and the finger again.
+async function reloadRightAfterADurableSave(browser) {
+  await browser.send('Storage.clearDataForOrigin', { origin: origin.slice(0, -1), storageTypes: 'all' });
+  const first = readFileSync(join(here, 'durable_save.hf'), 'utf8');
+  const check = readFileSync(join(here, 'durable_save_kept.hf'), 'utf8');
+  const next = scriptQuery('web-scripts/durable_save_kept.hf', check, true);
+  await browser.navigate(scriptQuery('web-scripts/durable_save.hf', first, true));
+  await browser.evaluate(`holdfast.onDurableSave = () => {
+    const state = holdfast.snapshot();
+    if (state?.profile?.Finger === 2 && state.profile.first === false) location.replace(${JSON.stringify(next)});
+  }; true`);
+  const kept = await browser.until(
+    `location.search.includes('durable_save_kept') && window.holdfast && holdfast.exited && holdfast`, 300,
+    'the page loaded after the save');
+  if (kept.code !== 0) {
+    // A scripted game writes its log into the event log: why it started afresh, if it says.
+    const log = String(kept.events || '').split('\n').filter((line) => line.includes('"type":"log"'));
+    throw new Error(`after the reload: ${[...kept.errors, ...log].join(' | ')}`);
+  }
+  say('ok   a save reported durable is kept over an immediate reload');
+}
+
 const browser = await Browser.launch();
 try {
   await browser.emulatePhone(phone.width, phone.height, phone.ratio);
@@ -179,6 +205,14 @@ try {
     } catch (error) {
       failures++;
       say(`FAIL first launch with touches: ${error.message}`);
+    }
+  }
+  if (!only || only.includes('durable')) {
+    try {
+      await reloadRightAfterADurableSave(browser);
+    } catch (error) {
+      failures++;
+      say(`FAIL a save reported durable is kept over an immediate reload: ${error.message}`);
     }
   }
   for (const name of readdirSync(e2eFolder).filter((f) => f.endsWith('.hf')).sort()) {
