@@ -10,6 +10,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "audio/Sound.h"
+#include "content/GameHost.h"
 #include "content/GameScene.h"
 #include "gameplay/MotorGame.h"
 #include "localisation/Translate.h"
@@ -28,15 +29,11 @@ constexpr float DodgeDistance = 300.0f;
 // Half a second of frames: enough for the shown world to load, and for a press to start the run.
 constexpr int LoadFrames = 30;
 
-void resetStatics() {
-    holdfast::GameScene::resetStatics();
-}
-
 // One booted game scene with a returning player's run under way in Valley.
 class RunSession {
 public:
     explicit RunSession(std::uint64_t seed) {
-        resetStatics();
+        holdfast::GameHost::resetStatics();
         holdfast::Profile& profile = holdfast::Params::profile;
         profile.first = false;
         profile.hasAcceptedPrivacyPolicy = true;
@@ -55,7 +52,7 @@ public:
     }
     ~RunSession() {
         runner_.reset();
-        resetStatics();
+        holdfast::GameHost::resetStatics();
     }
 
     bool running() const { return holdfast::MotorGame::Instance && holdfast::MotorGame::Instance->started; }

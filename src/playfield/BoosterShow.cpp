@@ -97,6 +97,7 @@ void BoosterShow::tintPopups(bool boosted) {
 // recoloured by the hazard itself every frame (calm or alarmed) before this runs, so it is tinted
 // from its own colour of the frame. Only alpha is animated on the blade's pieces: it is left alone.
 void BoosterShow::tintBlade(bool slowed) {
+    if (!slowed && calmBlade_.empty()) return;  // a calm blade with nothing to put back
     const Generation* area = shownArea();
     if (area == nullptr || area->Weapon == nullptr) return;
     const auto* weapon = area->Weapon->object().GetComponent<Weapon>();
