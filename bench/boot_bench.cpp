@@ -20,7 +20,6 @@
 #include "platform/system/Log.h"
 #include "playfield/Generation.h"
 #include "services/PlayGamesScript.h"
-#include "ui/Menu.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "platform/system/Log.h"
 #include "playfield/Generation.h"
 #include "services/PlayGamesScript.h"
-#include "ui/Menu.h"
 
 namespace {
 

@@ -94,11 +94,7 @@ MotorGame* Autoplay::game() const {
 }
 
 Generation* Autoplay::shownArea() const {
-    const Menu* shownMenu = menu();
-    if (!shownMenu || shownMenu->currentTheme < 0 ||
-        static_cast<std::size_t>(shownMenu->currentTheme) >= shownMenu->Themes.size())
-        return nullptr;
-    return shownMenu->Themes[static_cast<std::size_t>(shownMenu->currentTheme)];
+    return WorldCarousel::areaOnShow();
 }
 
 engine::SceneObject* Autoplay::ui(const std::string& name) {

@@ -18,7 +18,8 @@
 #include "services/BannerAdScript.h"
 #include "services/InterstitialAdsScript.h"
 #include "services/RewardedAd.h"
-#include "ui/Menu.h"
+#include "platform/scene/Component.h"
+#include "ui/GameOverScreen.h"
 
 namespace holdfast {
 
@@ -80,13 +81,13 @@ engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, Adv
 
 }  // namespace
 
-void AdvertisingBuilder::build(engine::Scene& scene, Menu& menu) {
-    if (menu.GameOverRetry == nullptr)
+void AdvertisingBuilder::build(engine::Scene& scene, engine::Component& menu, const GameOverScreen& gameOver) {
+    if (gameOver.GameOverRetry == nullptr)
         throw engine::Fault("the rewarded advertisement needs the menu's retry button (GameOverRetry)");
     ensureComponent<BannerAdScript>(menu.object());
     ensureComponent<InterstitialAdsScript>(menu.object());
     // After the button's own binding, which names the "Revive" reward before the video is asked for.
-    ensureComponent<RewardedAd>(menu.GameOverRetry->object());
+    ensureComponent<RewardedAd>(gameOver.GameOverRetry->object());
 
     PanelMaker make(scene);
     auto& overlay = scene.CreateObject("Advertising").AddComponent<AdvertisingOverlay>();

@@ -1,12 +1,13 @@
 #pragma once
 
 namespace engine {
+class Component;
 class Scene;
-}
+}  // namespace engine
 
 namespace holdfast {
 
-struct Menu;
+struct GameOverScreen;
 
 // The advertising side of the scene: the menu's banner and interstitial bridges on the menu's own
 // object, a rewarded advertisement on the game-over retry button (whose click first names the
@@ -18,8 +19,9 @@ public:
     static constexpr int BannerSortOrder = 150;   // over the game and its service screens
     static constexpr int OverlaySortOrder = 200;  // over everything, the banner included
 
-    // `menu` must already have its game-over retry button (GameOverRetry).
-    static void build(engine::Scene& scene, Menu& menu);
+    // The bridges go onto the object of `menu`; the game-over screen must already have its retry
+    // button (GameOverRetry).
+    static void build(engine::Scene& scene, engine::Component& menu, const GameOverScreen& gameOver);
 };
 
 }  // namespace holdfast

@@ -66,10 +66,10 @@ void buildGame(engine::Scene& scene, const ContentData& content, Params& boot) {
     run.buildBoosterShow(game, boosters.boostTimerIcon, boosters.slowTimerIcon, boosters.boostGlow);
     hud.buildCoinFlight(menu);
     // The overlay panels draw over everything else on the canvas; the advertising views have their own.
-    ShopScreenBuilder::build(scene, hud.canvas(), menu);
-    OptionsScreenBuilder::build(scene, hud.canvas(), menu, boot,
+    ShopScreenBuilder::build(scene, hud.canvas(), menu, menu, menu, menu);
+    OptionsScreenBuilder::build(scene, hud.canvas(), menu, menu, boot,
                                 scene.Find("GameServices")->RequireComponent<PlayGamesScript>());
-    AdvertisingBuilder::build(scene, menu);
+    AdvertisingBuilder::build(scene, menu, menu);
     StoreBuilder::build(scene);
     hud.checkEveryLookUsed();
     PanelMaker::checkEveryPlaceUsed(scene, content.screens);

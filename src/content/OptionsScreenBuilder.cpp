@@ -14,8 +14,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "services/PlayGamesScript.h"
-#include "ui/Menu.h"
 #include "ui/Options.h"
+#include "ui/OverlayPanels.h"
 
 namespace holdfast {
 
@@ -65,12 +65,12 @@ engine::Button& lineButton(PanelMaker& make, engine::SceneObject& panel, const s
 
 }  // namespace
 
-void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu, Params& boot,
-                                 PlayGamesScript& gameServices) {
+void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, engine::Component& menu,
+                                 OverlayPanels& panels, Params& boot, PlayGamesScript& gameServices) {
     PanelMaker make(scene);
     engine::SceneObject& panel = make.modalPanel("OptionsPanel", canvas, PanelMaker::Backdrop);
     Options& options = panel.AddComponent<Options>();
-    menu.Options = &options;
+    panels.Options = &options;
     make.caption("OptionsTitle", panel, make.at("OptionsTitle"), make.fontAt("OptionsTitle"),
                  text::OptionsTitle);
 
@@ -98,7 +98,7 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
         make.toggle("togglePrivacyPolicy", panel, make.at("togglePrivacyPolicy"), text::Consent);
     ClickSound::bindTo(consent);
     consent.onValueChanged.bindValue(boot, "PrivacyPolicyChanged");
-    menu.togglePrivacyPolicy = &consent;
+    panels.togglePrivacyPolicy = &consent;
 
     // Clear of the Options button under it and of everything else that acts on the main screen.
     make.button("BtnQuitOptions", panel, make.at("BtnQuitOptions"), text::Close, PanelMaker::QuietButtonFace)
@@ -109,9 +109,9 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     panel.SetActive(false);  // opened by the menu's OpenOptions
 
     // The credits open over this panel: they must come after it in the canvas's drawing order.
-    if (menu._Credits != nullptr) {
-        menu._Credits->SetParent(nullptr, false);
-        menu._Credits->SetParent(&canvas, false);
+    if (panels._Credits != nullptr) {
+        panels._Credits->SetParent(nullptr, false);
+        panels._Credits->SetParent(&canvas, false);
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 namespace engine {
+class Component;
 class Scene;
 class SceneObject;
 }  // namespace engine
 
 namespace holdfast {
 
-struct Menu;
+struct OverlayPanels;
 struct Params;
 struct PlayGamesScript;
 
@@ -19,11 +20,12 @@ struct PlayGamesScript;
 // (VersionLabel) and the close button (BtnQuitOptions). It starts hidden.
 class OptionsScreenBuilder {
 public:
-    // Builds the panel under `canvas`, drawn over what the canvas holds so far. The credits open
-    // from this panel, so the menu's credits panel (_Credits) moves to the canvas's top to draw over
-    // it. `boot` records the consent; `gameServices` shows the achievements.
-    static void build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu, Params& boot,
-                      PlayGamesScript& gameServices);
+    // Builds the panel under `canvas`, drawn over what the canvas holds so far, into the menu's
+    // panels; its buttons call the operations of `menu`. The credits open from this panel, so the
+    // credits panel (_Credits) moves to the canvas's top to draw over it. `boot` records the
+    // consent; `gameServices` shows the achievements.
+    static void build(engine::Scene& scene, engine::SceneObject& canvas, engine::Component& menu,
+                      OverlayPanels& panels, Params& boot, PlayGamesScript& gameServices);
 };
 
 }  // namespace holdfast

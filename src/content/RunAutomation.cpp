@@ -20,7 +20,7 @@
 #include "playfield/Block.h"
 #include "playfield/Carrier.h"
 #include "playfield/Generation.h"
-#include "ui/Menu.h"
+#include "ui/WorldCarousel.h"
 
 namespace holdfast {
 
@@ -61,11 +61,7 @@ void RunAutomation::OnCreate() {
 }
 
 Generation* RunAutomation::shownArea() {
-    const Menu* menu = Menu::Instance;
-    if (!menu || menu->currentTheme < 0 ||
-        static_cast<std::size_t>(menu->currentTheme) >= menu->Themes.size())
-        return nullptr;
-    return menu->Themes[static_cast<std::size_t>(menu->currentTheme)];
+    return WorldCarousel::areaOnShow();
 }
 
 std::optional<glm::vec2> RunAutomation::screenPointOf(const engine::SceneObject& object) const {

@@ -16,7 +16,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "ui/Menu.h"
+#include "ui/MainScreen.h"
+#include "ui/OverlayPanels.h"
+#include "ui/PurchasePopup.h"
 #include "ui/Shop.h"
 
 namespace holdfast {
@@ -56,7 +58,8 @@ void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& pa
     make.image(name, parent, make.at(name), CoinGold).picture = "coin";
 }
 
-void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop& shop, Menu& menu) {
+void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop& shop,
+                   engine::Component& menu) {
     make.caption("ShopBoostersTitle", shopPanel, make.at("ShopBoostersTitle"),
                  make.fontAt("ShopBoostersTitle"), text::Boosters);
     for (int id = 0; id < Shop::BoosterCount; ++id) {
@@ -98,7 +101,7 @@ void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
                  text::PacksSwitchAdsOff);
 }
 
-void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop, Menu& menu) {
+void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop, engine::Component& menu) {
     engine::Button& button = make.plainButton("FreeCoinsButton", shopPanel, make.at("FreeCoinsButton"));
     button.onClick.bind(menu, "GetFreeCoins");
     shop.FreeCoinsButton = &button;
@@ -116,15 +119,15 @@ void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
     shop.FreeCoinsText->alignment = engine::TextAlignment::Right;
 }
 
-engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canvas, Menu& menu,
-                                    const EconomyTuning& economy) {
+engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canvas, engine::Component& menu,
+                                    OverlayPanels& panels, const EconomyTuning& economy) {
     engine::SceneObject& shopPanel = make.modalPanel("ShopPanel", canvas, PanelMaker::Backdrop);
     auto& layout = shopPanel.RequireComponent<engine::RectTransform>();
     layout.pivot = {0.5f, 0.0f};
     layout.sizeDelta = {0.0f, -ShopTopMargin};
     Shop& shop = shopPanel.AddComponent<Shop>();
     economy.applyTo(shop);
-    menu.Shop = &shop;
+    panels.Shop = &shop;
     make.caption("ShopTitle", shopPanel, make.at("ShopTitle"), make.fontAt("ShopTitle"), text::ShopTitle);
     buildBoosters(make, shopPanel, shop, menu);
     buildCoinPacks(make, shopPanel, shop);
@@ -137,9 +140,9 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
     return shopPanel;
 }
 
-void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
+void buildPopup(PanelMaker& make, engine::SceneObject& canvas, engine::Component& menu, PurchasePopup& shown) {
     engine::SceneObject& popup = make.modalPanel("BuyPopup", canvas, Dim);
-    menu.BuyPopup = &popup;
+    shown.BuyPopup = &popup;
     // At the top of the screen, where the main screen and the shop have no button between the
     // carousel's arrows: after the first tap of a double tap confirms or cancels, the second lands on
     // a caption, never on a coin pack, a booster, an arrow or the unlock button. Everything that acts
@@ -150,23 +153,23 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
     engine::Text& message =
         make.text("BuyPopupText", dialog, make.at("BuyPopupText"), make.fontAt("BuyPopupText"));
     message.color = PanelMaker::Ink;
-    menu.BuyPopupText = &message;
+    shown.BuyPopupText = &message;
 
-    menu.BtnBuyConfirm = &make.plainButton("BtnBuyConfirm", dialog, make.at("BtnBuyConfirm"), ConfirmFace);
-    ClickSound::bindTo(*menu.BtnBuyConfirm);
-    engine::SceneObject& confirm = menu.BtnBuyConfirm->object();
-    menu.PriceText = &make.label("PriceText", confirm, make.at("PriceText"), make.fontAt("PriceText"));
-    menu.PriceText->faceColor = PanelMaker::Ink;
-    menu.PriceIcon = &make.image("PriceIcon", confirm, make.at("PriceIcon"), CoinGold);
-    menu.PriceIcon->picture = "coin";
-    menu.PriceIcon->raycastTarget = false;
+    shown.BtnBuyConfirm = &make.plainButton("BtnBuyConfirm", dialog, make.at("BtnBuyConfirm"), ConfirmFace);
+    ClickSound::bindTo(*shown.BtnBuyConfirm);
+    engine::SceneObject& confirm = shown.BtnBuyConfirm->object();
+    shown.PriceText = &make.label("PriceText", confirm, make.at("PriceText"), make.fontAt("PriceText"));
+    shown.PriceText->faceColor = PanelMaker::Ink;
+    shown.PriceIcon = &make.image("PriceIcon", confirm, make.at("PriceIcon"), CoinGold);
+    shown.PriceIcon->picture = "coin";
+    shown.PriceIcon->raycastTarget = false;
     // The price's caption comes and goes with the coin, above the confirm button.
-    make.caption("PriceCaption", menu.PriceIcon->object(), make.at("PriceCaption"),
+    make.caption("PriceCaption", shown.PriceIcon->object(), make.at("PriceCaption"),
                  make.fontAt("PriceCaption"), text::Price)
         .faceColor = PanelMaker::Ink;
-    menu.WatchAdText =
+    shown.WatchAdText =
         &make.label("WatchAdText", confirm, make.at("WatchAdText"), make.fontAt("WatchAdText"));
-    menu.WatchAdText->faceColor = PanelMaker::Ink;
+    shown.WatchAdText->faceColor = PanelMaker::Ink;
 
     make.button("BtnBuyCancel", dialog, make.at("BtnBuyCancel"), text::Cancel, PanelMaker::QuietButtonFace)
         .onClick.bind(menu, "BuyCancel");
@@ -175,15 +178,16 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, Menu& menu) {
 
 }  // namespace
 
-void ShopScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu) {
-    if (menu.AddMoney == nullptr)
+void ShopScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, engine::Component& menu,
+                              OverlayPanels& panels, PurchasePopup& popup, const MainScreen& mainScreen) {
+    if (mainScreen.AddMoney == nullptr)
         throw engine::Fault("the shop needs the menu's coin-change label (AddMoney)");
     if (scene.services().resources == nullptr) throw engine::Fault("the shop needs the game's economy");
     const EconomyTuning economy = EconomyTuning::read(*scene.services().resources);
     PanelMaker make(scene);
-    buildShopPanel(make, canvas, menu, economy);
+    buildShopPanel(make, canvas, menu, panels, economy);
     // Built after the shop, so the pop-up draws over it: boosters are bought from the shop.
-    buildPopup(make, canvas, menu);
+    buildPopup(make, canvas, menu, popup);
 }
 
 }  // namespace holdfast

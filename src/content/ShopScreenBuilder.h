@@ -1,13 +1,16 @@
 #pragma once
 
 namespace engine {
+class Component;
 class Scene;
 class SceneObject;
 }  // namespace engine
 
 namespace holdfast {
 
-struct Menu;
+struct MainScreen;
+struct OverlayPanels;
+struct PurchasePopup;
 
 // The shop panel ("ShopPanel", with the Shop component) and the menu's purchase pop-up
 // ("BuyPopup"), wired into the menu. The shop sells the three boosters (BtnBonus0-BtnBonus2, each
@@ -19,9 +22,12 @@ struct Menu;
 // view; the pop-up's dialog sits there, its buttons clear of every button beneath.
 class ShopScreenBuilder {
 public:
-    // Builds both under `canvas`, drawn over what the canvas holds so far; `menu` must already have
-    // its coin-change label (AddMoney), which purchases animate.
-    static void build(engine::Scene& scene, engine::SceneObject& canvas, Menu& menu);
+    // Builds both under `canvas`, drawn over what the canvas holds so far. The shop goes into the
+    // menu's panels and the pop-up's widgets into its pop-up; the buttons call the operations of
+    // `menu`. The main screen must already have its coin-change label (AddMoney), which purchases
+    // animate.
+    static void build(engine::Scene& scene, engine::SceneObject& canvas, engine::Component& menu,
+                      OverlayPanels& panels, PurchasePopup& popup, const MainScreen& mainScreen);
 };
 
 }  // namespace holdfast

@@ -14,7 +14,7 @@
 #include "platform/ui/UiLayout.h"
 #include "playfield/Generation.h"
 #include "playfield/Weapon.h"
-#include "ui/Menu.h"
+#include "ui/WorldCarousel.h"
 
 namespace holdfast {
 
@@ -22,14 +22,6 @@ namespace {
 
 void showIf(engine::SceneObject* object, bool shown) {
     if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-const Generation* shownArea() {
-    const Menu* menu = Menu::Instance;
-    if (menu == nullptr || menu->currentTheme < 0 ||
-        static_cast<std::size_t>(menu->currentTheme) >= menu->Themes.size())
-        return nullptr;
-    return menu->Themes[static_cast<std::size_t>(menu->currentTheme)];
 }
 
 glm::vec4 tinted(glm::vec4 colour, glm::vec4 tint) {
@@ -53,7 +45,7 @@ void BoosterShow::Update() {
 
 void BoosterShow::Animate(float) {
     const MotorGame* game = MotorGame::Instance;
-    const Generation* area = shownArea();
+    const Generation* area = WorldCarousel::areaOnShow();
     if (game == nullptr || !game->isRunning() || !game->IsWeaponSlowed() || area == nullptr ||
         area->Weapon == nullptr || looks.trails.empty())
         return;
@@ -98,7 +90,7 @@ void BoosterShow::tintPopups(bool boosted) {
 // from its own colour of the frame. Only alpha is animated on the blade's pieces: it is left alone.
 void BoosterShow::tintBlade(bool slowed) {
     if (!slowed && calmBlade_.empty()) return;  // a calm blade with nothing to put back
-    const Generation* area = shownArea();
+    const Generation* area = WorldCarousel::areaOnShow();
     if (area == nullptr || area->Weapon == nullptr) return;
     const auto* weapon = area->Weapon->object().GetComponent<Weapon>();
     const engine::MeshRenderer* edge = weapon ? weapon->edge : nullptr;

@@ -30,14 +30,6 @@ void showIf(engine::SceneObject& object, bool shown) {
     if (object.activeSelf() != shown) object.SetActive(shown);
 }
 
-const Generation* shownArea() {
-    const Menu* menu = Menu::Instance;
-    if (menu == nullptr || menu->currentTheme < 0 ||
-        static_cast<std::size_t>(menu->currentTheme) >= menu->Themes.size())
-        return nullptr;
-    return menu->Themes[static_cast<std::size_t>(menu->currentTheme)];
-}
-
 // Where an object of the playfield is drawn: the middle of its collider (what the finger must
 // meet), or its origin without one; nothing when it is hidden or behind the eye.
 std::optional<glm::vec2> screenPointOf(const engine::SceneObject& object, const engine::Input& input) {
@@ -69,7 +61,7 @@ void RunGuide::Update() {
         warningLeft_ = 0.0f;
     }
     wasRunning_ = running;
-    const Generation* area = shownArea();
+    const Generation* area = WorldCarousel::areaOnShow();
     const engine::Input* input = scene().services().input;
     const bool covered = game->pointerTimeout || (menu->DeadZone && menu->DeadZone->activeInHierarchy());
     const bool waiting = !game->started && area != nullptr && area->StartBlock != nullptr &&
@@ -80,7 +72,7 @@ void RunGuide::Update() {
 }
 
 void RunGuide::invite(bool shown, float delta) {
-    const Generation* area = shownArea();
+    const Generation* area = WorldCarousel::areaOnShow();
     const engine::Input* input = scene().services().input;
     std::optional<glm::vec2> at;
     if (shown && area && input) at = screenPointOf(area->StartBlock->object(), *input);
@@ -107,7 +99,7 @@ void RunGuide::invite(bool shown, float delta) {
 }
 
 void RunGuide::warn(bool running, float delta) {
-    const Generation* area = shownArea();
+    const Generation* area = WorldCarousel::areaOnShow();
     const engine::Input* input = scene().services().input;
     std::optional<glm::vec2> blade;
     if (running && area && area->Weapon && input) blade = screenPointOf(area->Weapon->object(), *input);

@@ -16,7 +16,7 @@
 #include "platform/ui/UiLayout.h"
 #include "playfield/Generation.h"
 #include "playfield/ShieldBreak.h"
-#include "ui/Menu.h"
+#include "ui/WorldCarousel.h"
 
 namespace holdfast {
 
@@ -26,11 +26,7 @@ constexpr float ShakeHzX = 31.0f;
 constexpr float ShakeHzY = 23.0f;
 
 engine::Animator* sparkOfShownWorld() {
-    const Menu* menu = Menu::Instance;
-    if (menu == nullptr || menu->currentTheme < 0 ||
-        static_cast<std::size_t>(menu->currentTheme) >= menu->Themes.size())
-        return nullptr;
-    const Generation* area = menu->Themes[static_cast<std::size_t>(menu->currentTheme)];
+    const Generation* area = WorldCarousel::areaOnShow();
     if (area == nullptr || area->Weapon == nullptr) return nullptr;
     auto* spark = area->Weapon->object().GetComponentInChildren<ShieldBreak>(true);
     return spark ? spark->object().GetComponent<engine::Animator>() : nullptr;

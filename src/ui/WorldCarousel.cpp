@@ -6,6 +6,7 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/scene/SceneObject.h"
 #include "playfield/Generation.h"
+#include "ui/Menu.h"
 #include "ui/ScreenPart.h"
 
 namespace holdfast {
@@ -19,6 +20,14 @@ constexpr float PreviewSpacing = 20.0f;
 
 Generation& WorldCarousel::shownArea() const {
     return need(Themes.at(static_cast<std::size_t>(currentTheme)), "area for the world shown");
+}
+
+Generation* WorldCarousel::areaOnShow() {
+    const WorldCarousel* carousel = Menu::Instance;
+    if (carousel == nullptr || carousel->currentTheme < 0 ||
+        static_cast<std::size_t>(carousel->currentTheme) >= carousel->Themes.size())
+        return nullptr;
+    return carousel->Themes[static_cast<std::size_t>(carousel->currentTheme)];
 }
 
 engine::SceneObject& WorldCarousel::shownFingerHint() const {

@@ -24,6 +24,9 @@ struct WorldCarousel {
     std::vector<engine::SceneObject*> FingerTutorial;       // finger-hint anchor per world, by ThemeEnum
 
     Generation& shownArea() const;
+    // The area of the world on show in the running menu; none before the menu starts or when the
+    // world shown has no area.
+    static Generation* areaOnShow();
     engine::SceneObject& shownFingerHint() const;
     // Every area but the one on show goes inactive.
     void deactivateOtherAreas() const;

@@ -13,7 +13,6 @@
 #include "platform/system/TempFolder.h"
 #include "playfield/Generation.h"
 #include "services/PlayGamesScript.h"
-#include "ui/Menu.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiLookup.h"
-#include "ui/Menu.h"
 
 namespace contenttest {
 namespace {

@@ -16,7 +16,6 @@
 #include "playfield/Carrier.h"
 #include "playfield/Generation.h"
 #include "playfield/Weapon.h"
-#include "ui/Menu.h"
 
 namespace gametest {
 

@@ -38,12 +38,12 @@ protected:
         holdfast::Translate::useServices(&services);
         holdfast::Translate::textchanged();
         engine::SceneObject& canvas = *scene->Find("Canvas");
-        holdfast::ShopScreenBuilder::build(*scene, canvas, *menu);
+        holdfast::ShopScreenBuilder::build(*scene, canvas, *menu, *menu, *menu, *menu);
         boot = &scene->CreateObject("Params").AddComponent<holdfast::Params>();
         boot->Fingers = bootObject->Fingers;  // the menu shows the chosen finger at scene start
         auto& gameServices = scene->Find("GameServices")->RequireComponent<holdfast::PlayGamesScript>();
-        holdfast::OptionsScreenBuilder::build(*scene, canvas, *menu, *boot, gameServices);
-        holdfast::AdvertisingBuilder::build(*scene, *menu);
+        holdfast::OptionsScreenBuilder::build(*scene, canvas, *menu, *menu, *boot, gameServices);
+        holdfast::AdvertisingBuilder::build(*scene, *menu, *menu);
     }
 
     static std::string readSource(const std::string& path) {
