@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <optional>
 
@@ -25,6 +26,20 @@ public:
     // The same slab test against any box from lo to hi.
     static std::optional<float> enterBox(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& origin,
                                          const glm::vec3& direction);
+
+private:
+    // A world-axis box around this one, kept while the placement, centre and size it came from stay;
+    // not usable where the placement is too close to flat for one to be trusted.
+    struct WorldBounds {
+        std::uint64_t placementStamp = 0;
+        glm::vec3 center{0.0f};
+        glm::vec3 size{0.0f};
+        bool usable = false;
+        glm::vec3 lo{0.0f};
+        glm::vec3 hi{0.0f};
+    };
+    const WorldBounds& worldBounds() const;
+    mutable WorldBounds bounds_;
 };
 
 }  // namespace engine

@@ -67,6 +67,9 @@ public:
     glm::quat rotation() const;
     void setRotation(const glm::quat& world);
     glm::vec3 lossyScale() const;
+    // Changes whenever the world placement is derived again: what was worked out from it may be kept
+    // while this stays.
+    std::uint64_t placementStamp() const { return placement().stamp; }
 
     // Components.
     template <class T, class... Args>

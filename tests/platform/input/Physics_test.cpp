@@ -54,6 +54,60 @@ TEST_F(PhysicsTest, RotatedAndScaledBoxesAreHitInTheirOwnSpace) {
     EXPECT_TRUE(Physics::Raycast(scene, Ray{{3, 1.5f, 0}, {0, 0, -1}}));
 }
 
+// Rays just inside an edge of boxes turned, stretched, parented, far away or flattened are hits, and
+// rays just outside are not: whatever turns far colliders away early must keep every one of these.
+TEST_F(PhysicsTest, RaysAtTheEdgeOfPlacedBoxes) {
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        glm::vec3 size;
+        glm::quat turn;
+        glm::vec3 scale;
+        glm::vec3 parentScale;
+        Ray ray;
+        bool hit;
+    };
+    const glm::quat none(1, 0, 0, 0);
+    const glm::quat diagonal = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+    const glm::quat tilted = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(1, 1, 0)));
+    const glm::vec3 down{0, 0, -1};
+    const float corner = std::sqrt(2.0f) * 0.5f;  // half the diagonal of the unit box turned by 45 degrees
+    const std::vector<Case> cases{
+        {"inside the corner of a turned box", {0, 0, -5}, glm::vec3(1), diagonal, glm::vec3(1), glm::vec3(1),
+         {{corner - 1e-3f, 0, 0}, down}, true},
+        {"past the corner of a turned box", {0, 0, -5}, glm::vec3(1), diagonal, glm::vec3(1), glm::vec3(1),
+         {{corner + 1e-3f, 0, 0}, down}, false},
+        {"a tilted box seen from its side", {0, 0, -5}, {2, 0.5f, 0.5f}, tilted, glm::vec3(1), glm::vec3(1),
+         {{-4, 0.1f, -5}, {1, 0, 0}}, true},
+        {"a box stretched by its parent", {0, 0, -5}, glm::vec3(1), none, glm::vec3(1), {6, 1, 1},
+         {{2.9f, 0, 0}, down}, true},
+        {"beside a box stretched by its parent", {0, 0, -5}, glm::vec3(1), none, glm::vec3(1), {6, 1, 1},
+         {{3.1f, 0, 0}, down}, false},
+        {"a small box far down the ray", {0, 0, -4000}, glm::vec3(0.01f), none, glm::vec3(1), glm::vec3(1),
+         {{0.0049f, 0, 0}, down}, true},
+        {"a box grazed along its face", {0, 0, -5}, glm::vec3(1), none, glm::vec3(1), glm::vec3(1),
+         {{0.5f, 0, 0}, down}, true},
+        {"a box flattened to nothing", {0, 0, -5}, glm::vec3(1), none, {0, 1, 1}, glm::vec3(1),
+         {{0, 0, 0}, down}, true},
+        {"the camera inside the box", {0, 0, 0}, glm::vec3(2), tilted, glm::vec3(1), glm::vec3(1),
+         {{0.1f, 0.1f, 0.1f}, down}, true},
+    };
+    for (const Case& c : cases) {
+        Services caseServices;
+        Scene caseScene{caseServices};
+        SceneObject& parent = caseScene.CreateObject("parent");
+        parent.localScale = c.parentScale;
+        SceneObject& o = caseScene.CreateObject("box");
+        o.SetParent(&parent, false);
+        o.localPosition = c.at;
+        o.localRotation = c.turn;
+        o.localScale = c.scale;
+        o.AddComponent<BoxCollider>().size = c.size;
+        caseScene.begin();
+        EXPECT_EQ(Physics::Raycast(caseScene, c.ray).has_value(), c.hit) << c.name;
+    }
+}
+
 TEST_F(PhysicsTest, CameraRayThroughScreenCentreHitsWhatItLooksAt) {
     SceneObject& eye = scene.CreateObject("camera");
     auto& camera = eye.AddComponent<Camera>();
