@@ -1,5 +1,7 @@
 #include "platform/sdl/RunWindowed.h"
 
+#include <exception>
+
 #include "platform/scene/Scene.h"
 #include "platform/sdl/WindowRunner.h"
 #include "platform/system/Log.h"
@@ -8,13 +10,24 @@ namespace engine {
 
 int runWindowed(const WindowOptions& options, const WindowSceneBuilder& build, const WindowHooks& hooks) {
     WindowRunner runner(options);
-    if (const auto error = runner.open()) {
+    // After the runner: the scene goes first, while the window's services still exist.
+    Scene scene(runner.services());
+    // The scene is built while the display starts; a fault of the build reaches the caller as it
+    // would have from a build after it.
+    std::exception_ptr buildFault;
+    const auto buildScene = [&] {
+        if (!build) return;
+        try {
+            build(scene, runner.services());
+        } catch (...) {
+            buildFault = std::current_exception();
+        }
+    };
+    if (const auto error = runner.open(buildScene)) {
         Log::line("window: " + *error);
         return 1;
     }
-    // After the runner: the scene goes first, while the window's services still exist.
-    Scene scene(runner.services());
-    if (build) build(scene, runner.services());
+    if (buildFault) std::rethrow_exception(buildFault);
     scene.begin();
     const int code = runner.run(scene, hooks);
     if (hooks.leave) hooks.leave(code);

@@ -14,6 +14,8 @@ class SdlHaptics;
 class SdlApplication : public Application {
 public:
     SdlApplication(EventLog* events, SdlHaptics* haptics) : Application(events), haptics_(haptics) {}
+    // The vibrator, once SDL's haptics have started; null for none.
+    void setHaptics(SdlHaptics* haptics) { haptics_ = haptics; }
 
     // Two-letter code of the first language the user prefers (SDL_PREFERRED_LOCALES overrides the
     // system's); empty when unknown.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/gles/GlRenderer.h"
@@ -51,14 +52,66 @@ WindowRunner::~WindowRunner() {
     session_.reset();
 }
 
-std::optional<std::string> WindowRunner::open() {
-    // The built-in pictures are painted on the processor while SDL and the GL driver start; the
-    // renderer's warm-up is the first to read them.
+std::optional<std::string> WindowRunner::open(const std::function<void()>& meanwhile) {
+    fillInServices();
+    std::optional<std::string> error;
 #ifdef __EMSCRIPTEN__
+    // A page has one thread: the pictures, the display, then the work handed in, in turn.
     BuiltInPictures::addTo(pictures_);
+    error = openDisplay();
 #else
-    std::jthread painter([this] { BuiltInPictures::addTo(pictures_); });
+    // The built-in pictures are painted and the work handed in is done (the game's scene is built) on
+    // another thread while SDL and the GL driver start. The log's sink belongs to this thread, so the
+    // lines of both wait until they meet again, and then go out in the order the steps had one after
+    // the other: the display's first.
+    std::vector<std::string> displayLines;
+    std::vector<std::string> workerLines;
+    {
+        std::jthread worker([this, &meanwhile, &workerLines] {
+            Log::Held held;
+            BuiltInPictures::addTo(pictures_);
+            if (meanwhile) meanwhile();
+            workerLines = held.take();
+        });
+        Log::Held held;
+        error = openDisplay();
+        displayLines = held.take();
+    }
+    for (const std::string& line : displayLines) Log::line(line);
+    for (const std::string& line : workerLines) Log::line(line);
 #endif
+    if (error) return error;
+    application_->setHaptics(haptics_.get());
+    input_.setScreenSize(glm::vec2(drawable_));
+    // The renderer's warm-up is the first to read the pictures.
+    renderer_->warmUp(services_, drawable_);
+    // Its programs are compiled: of the compiler only what a new blending state needs comes back.
+    ShaderCompilerPages::release();
+#ifdef __EMSCRIPTEN__
+    SDL_AddEventWatch(&WindowRunner::watchPageHidden, this);
+    if (meanwhile) meanwhile();
+#endif
+    return std::nullopt;
+}
+
+void WindowRunner::fillInServices() {
+    // Nothing here asks SDL to be started: the work done while the display starts may read all of it.
+    application_ = std::make_unique<SdlApplication>(nullptr, nullptr);
+    application_->setSystemLanguage(options_.systemLanguage.value_or(SdlApplication::preferredLanguage()));
+    application_->setDataFolder(options_.dataFolder.value_or(
+        SdlApplication::prefFolder(options_.organisation, options_.applicationName)));
+    // The size asked for until the window tells its own.
+    input_.setScreenSize(glm::vec2(options_.size));
+    services_.clock = &clock_;
+    services_.input = &input_;
+    services_.application = application_.get();
+    services_.audio = options_.audio;
+    services_.models = &models_;
+    services_.pictures = &pictures_;
+    services_.frames = this;
+}
+
+std::optional<std::string> WindowRunner::openDisplay() {
     std::string error;
     session_ = SdlSession::start(&error);
     if (!session_) return error;
@@ -85,32 +138,8 @@ std::optional<std::string> WindowRunner::open() {
     } catch (const std::exception& fault) {
         return std::string("the renderer cannot start: ") + fault.what();
     }
-
     haptics_ = std::make_unique<SdlHaptics>();
-    application_ = std::make_unique<SdlApplication>(nullptr, haptics_.get());
-    application_->setSystemLanguage(options_.systemLanguage.value_or(SdlApplication::preferredLanguage()));
-    application_->setDataFolder(options_.dataFolder.value_or(
-        SdlApplication::prefFolder(options_.organisation, options_.applicationName)));
-
     drawable_ = window_->drawableSize();
-    input_.setScreenSize(glm::vec2(drawable_));
-    services_.clock = &clock_;
-    services_.input = &input_;
-    services_.application = application_.get();
-    services_.audio = options_.audio;
-    services_.models = &models_;
-    services_.pictures = &pictures_;
-    services_.frames = this;
-
-#ifndef __EMSCRIPTEN__
-    painter.join();
-#endif
-    renderer_->warmUp(services_, drawable_);
-    // Its programs are compiled: of the compiler only what a new blending state needs comes back.
-    ShaderCompilerPages::release();
-#ifdef __EMSCRIPTEN__
-    SDL_AddEventWatch(&WindowRunner::watchPageHidden, this);
-#endif
     return std::nullopt;
 }
 

@@ -36,9 +36,12 @@ public:
     WindowRunner& operator=(const WindowRunner&) = delete;
     ~WindowRunner();
 
-    // Starts SDL, opens the window, builds and warms up the renderer and fills in the services; the
-    // reason when it cannot.
-    std::optional<std::string> open();
+    // Fills in the services, starts SDL, opens the window, builds and warms up the renderer; the reason
+    // when it cannot. The work given (the game builds its scene there) is done while SDL and the GL
+    // driver start, on another thread where there are threads, after the warm-up where there are not
+    // (a page); it may read and add to the services, but neither draw nor touch SDL. Its log lines
+    // reach the log once the work and the display's start are both done.
+    std::optional<std::string> open(const std::function<void()>& meanwhile = {});
 
     const WindowOptions& options() const { return options_; }
     // What a scene made for this window uses; the caller may add the services it owns.
@@ -67,6 +70,9 @@ public:
     std::int64_t framesRun() const { return framesRun_; }
 
 private:
+    void fillInServices();
+    // SDL, the window, its GL context and the renderer, not warmed up yet.
+    std::optional<std::string> openDisplay();
     void attach(Scene& scene, const WindowHooks& hooks);
     void pumpEvents();
     void applyPacing();
