@@ -91,7 +91,7 @@ const glm::vec4 ArtHandle{0.42f, 0.26f, 0.15f, 1.0f};
 // The floating coin change rises this far while it fades.
 constexpr float CoinChangeSeconds = 1.2f;
 constexpr float CoinChangeRise = 60.0f;
-const PanelPlace CoinChangePlace{TopLeft, {220.0f, -250.0f}, {380.0f, 70.0f}};
+const PanelPlace CoinChangePlace{TopLeft, {140.0f, -250.0f}, {320.0f, 70.0f}};
 
 // The boot object, whose consent operation the consent buttons record the answer with.
 Params* bootObjectOf(const engine::Scene& scene) {

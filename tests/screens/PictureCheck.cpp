@@ -185,6 +185,24 @@ std::vector<std::string> PictureCheck::contrast(const engine::PixelBuffer& pictu
     return complaints;
 }
 
+std::vector<std::string> PictureCheck::apart(const nlohmann::json& snapshot,
+                                             const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::vector<std::string> complaints;
+    for (const auto& [first, second] : pairs) {
+        const auto a = rectOf(snapshot, first), b = rectOf(snapshot, second);
+        if (!a || !b) {
+            complaints.push_back((a ? second : first) + ": no rectangle on screen in the snapshot");
+            continue;
+        }
+        const glm::vec2 overlap = glm::min(a->max, b->max) - glm::max(a->min, b->min);
+        if (overlap.x > 0.0f && overlap.y > 0.0f)
+            complaints.push_back(first + " and " + second + " overlap by " +
+                                 std::to_string(static_cast<int>(std::ceil(overlap.x))) + "x" +
+                                 std::to_string(static_cast<int>(std::ceil(overlap.y))) + " pixels");
+    }
+    return complaints;
+}
+
 std::vector<std::string> PictureCheck::check(const engine::PixelBuffer& picture,
                                              const nlohmann::json& snapshot,
                                              const std::vector<std::string>& names) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gles/PixelBuffer.h"
@@ -48,6 +49,10 @@ public:
     // The text's contrast as contrast() measures it; none when it cannot be measured (no glyph seen).
     static std::optional<double> textContrast(const engine::PixelBuffer& picture, const engine::Rect& rect,
                                               glm::ivec3 face);
+    // Each pair of named objects must lie side by side on screen, their rectangles not overlapping
+    // (an icon and the count it stands for).
+    static std::vector<std::string> apart(const nlohmann::json& snapshot,
+                                          const std::vector<std::pair<std::string, std::string>>& pairs);
     // Both, for the picture and every named object; also the picture must be the screen's size.
     static std::vector<std::string> check(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
                                           const std::vector<std::string>& names);

@@ -121,6 +121,38 @@ INSTANTIATE_TEST_SUITE_P(
                                   "snapshot's screen"}),
     [](const auto& info) { return info.param.label; });
 
+struct ApartCase {
+    std::string label;
+    nlohmann::json second;  // the count's rectangle beside an icon at 100,100 - 150,150
+    std::string complaint;  // part of the one complaint expected; empty when the pair passes
+    friend void PrintTo(const ApartCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class ApartTest : public ::testing::TestWithParam<ApartCase> {};
+
+TEST_P(ApartTest, AnIconAndItsCountStandSideBySide) {
+    nlohmann::json snapshot = {{"screen", {{"rects", {{"Icon", {100, 100, 150, 150}}}}}}};
+    if (!GetParam().second.is_null()) snapshot["screen"]["rects"]["Count"] = GetParam().second;
+    const auto complaints = PictureCheck::apart(snapshot, {{"Icon", "Count"}});
+    if (GetParam().complaint.empty()) {
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
+        return;
+    }
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints.front().find(GetParam().complaint), std::string::npos) << complaints.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ApartTest,
+    ::testing::Values(ApartCase{"touchingOnTheRight", {150, 95, 230, 155}, ""},
+                      ApartCase{"belowWithAGap", {100, 160, 150, 200}, ""},
+                      ApartCase{"levelButCloseEnoughToTouchDiagonally", {150, 150, 200, 200}, ""},
+                      ApartCase{"coveringTheIconsRightEdge", {130, 95, 230, 155}, "overlap by 20x50"},
+                      ApartCase{"insideTheIcon", {110, 110, 120, 120}, "overlap by 10x10"},
+                      ApartCase{"notOnScreen", nullptr, "Count: no rectangle"},
+                      ApartCase{"notFourNumbers", {150, 95, "wide", 155}, "Count: no rectangle"}),
+    [](const auto& info) { return info.param.label; });
+
 TEST(PictureCheck, AnUnreadablePictureIsAComplaintNotACrash) {
     EXPECT_FALSE(PictureCheck::check(engine::PixelBuffer(), Shot().snapshot, {"Btn"}).empty());
 }

@@ -3,6 +3,8 @@
 //   screen_check picture PNG SNAPSHOT [NAME...] the screenshot against the snapshot the script dumped
 //   screen_check contrast PNG SNAPSHOT [NAME...] every text shown reads against what lies behind it,
 //                                               except the named ones (under a dimming panel)
+//   screen_check apart SNAPSHOT A B [A B...]     each pair of interface objects lies side by side,
+//                                               their rectangles not overlapping
 //   screen_check blade PNG SNAPSHOT WITHOUT     the sickle in PNG covers a sensible share of its
 //                                               rectangle (compared with WITHOUT, the view once it left)
 //   screen_check sound WAV MIN_SECONDS          a recording is long enough and not silent
@@ -65,6 +67,15 @@ int contrast(const std::string& png, const std::string& snapshotFile,
     return report(screencheck::PictureCheck::contrast(engine::PngFile::read(png), snapshot, behind), png);
 }
 
+int apart(const std::string& snapshotFile, const std::vector<std::string>& names) {
+    std::ifstream in(snapshotFile);
+    const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
+    if (snapshot.is_discarded() || !snapshot.is_object()) return report({"not a snapshot"}, snapshotFile);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 0; i + 1 < names.size(); i += 2) pairs.emplace_back(names[i], names[i + 1]);
+    return report(screencheck::PictureCheck::apart(snapshot, pairs), snapshotFile);
+}
+
 int blade(const std::string& png, const std::string& snapshotFile, const std::string& withoutPng) {
     std::ifstream in(snapshotFile);
     const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
@@ -114,10 +125,13 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "contrast")
         return contrast(args[1], args[2], {args.begin() + 3, args.end()});
     if (args.size() == 3 && args[0] == "sound") return sound(args[1], args[2]);
+    if (args.size() >= 4 && args.size() % 2 == 0 && args[0] == "apart")
+        return apart(args[1], {args.begin() + 2, args.end()});
     if (args.size() == 4 && args[0] == "blade") return blade(args[1], args[2], args[3]);
     if ((args.size() == 2 || args.size() == 3) && args[0] == "moment")
         return moment(args[1], args.size() == 3 ? args[2] : "hit");
     std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT "
-                 "[NAME...] | blade PNG SNAPSHOT WITHOUT | sound WAV MIN_SECONDS | moment DIR [hit|shield]\n";
+                 "[NAME...] | apart SNAPSHOT A B [A B...] | blade PNG SNAPSHOT WITHOUT | sound WAV "
+                 "MIN_SECONDS | moment DIR [hit|shield]\n";
     return Usage;
 }
