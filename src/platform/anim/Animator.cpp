@@ -19,30 +19,6 @@ const char* kindName(ParameterType type) {
     return type == ParameterType::Trigger ? "trigger" : "bool";
 }
 
-// Euler angles keyed this frame on one object; unkeyed axes keep the object's own angle.
-struct RotationWrite {
-    SceneObject* target;
-    glm::vec3 degrees{0.0f};
-    glm::bvec3 keyed{false};
-};
-
-void setRotationAxis(std::vector<RotationWrite>& writes, SceneObject& target, int axis, float degrees) {
-    auto it = std::find_if(writes.begin(), writes.end(),
-                           [&](const RotationWrite& w) { return w.target == &target; });
-    if (it == writes.end()) it = writes.insert(writes.end(), RotationWrite{&target});
-    it->degrees[axis] = degrees;
-    it->keyed[axis] = true;
-}
-
-void applyRotations(const std::vector<RotationWrite>& writes) {
-    for (const RotationWrite& write : writes) {
-        glm::vec3 degrees = glm::degrees(glm::eulerAngles(write.target->localRotation));
-        for (int axis = 0; axis < 3; ++axis)
-            if (write.keyed[axis]) degrees[axis] = write.degrees[axis];
-        write.target->localRotation = glm::quat(glm::radians(degrees));
-    }
-}
-
 std::string formatNumber(float value) {
     std::string text = std::to_string(value);
     while (text.size() > 1 && text.back() == '0') text.pop_back();
@@ -60,6 +36,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     values_.clear();
     ++valuesVersion_;
     sampledClip_ = nullptr;
+    if (controller_ && controller_.get() == playing_) retired_ = std::move(controller_);
     controller_ = std::move(controller);
     if (!controller_) return;
     for (const auto& parameter : controller_->parameters()) values_.push_back(parameter.defaultValue);
@@ -143,19 +120,26 @@ void Animator::changeState(std::size_t state, std::string_view reason) {
 
 void Animator::Animate(float delta) {
     if (!controller_ || !isActive()) return;
-    // Held here so that an event replacing the controller cannot free the clip being played.
-    const std::shared_ptr<const AnimatorController> controller = controller_;
+    // An event or hook replacing the controller leaves the one played in retired_ until the next
+    // round, so the clip being played is not freed under it.
+    retired_.reset();
+    const AnimatorController* controller = controller_.get();
+    playing_ = controller;
     takeTransition();
-    if (controller_ != controller) return;  // the transition hook swapped the state machine
+    if (controller_.get() != controller) return;  // the transition hook swapped the state machine
     const AnimatorController::State& state = controller->states()[state_];
     const double factor = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
     const double from = elapsed_;
     const bool fromEntry = entering_;
     elapsed_ += static_cast<double>(delta) * factor * state.speed;
     entering_ = false;
-    if (!state.clip) return;
+    if (!state.clip) {
+        playing_ = nullptr;
+        return;
+    }
     applyCurves(*state.clip);
     fireEvents(*state.clip, from, elapsed_, fromEntry);
+    playing_ = nullptr;
 }
 
 bool Animator::takeTransition() {
@@ -234,9 +218,27 @@ bool Animator::setComponentValue(SceneObject& target, std::size_t curve, const s
     return false;
 }
 
+void Animator::setRotationAxis(std::vector<RotationWrite>& writes, SceneObject& target, int axis, float degrees) {
+    auto it = std::find_if(writes.begin(), writes.end(),
+                           [&](const RotationWrite& w) { return w.target == &target; });
+    if (it == writes.end()) it = writes.insert(writes.end(), RotationWrite{&target});
+    it->degrees[axis] = degrees;
+    it->keyed[axis] = true;
+}
+
+void Animator::applyRotations(const std::vector<RotationWrite>& writes) {
+    for (const RotationWrite& write : writes) {
+        glm::vec3 degrees = glm::degrees(glm::eulerAngles(write.target->localRotation));
+        for (int axis = 0; axis < 3; ++axis)
+            if (write.keyed[axis]) degrees[axis] = write.degrees[axis];
+        write.target->localRotation = glm::quat(glm::radians(degrees));
+    }
+}
+
 void Animator::applyCurves(const AnimationClip& clip) {
     const float time = clip.clipTime(elapsed_);
-    std::vector<RotationWrite> rotations;
+    std::vector<RotationWrite>& rotations = rotations_;
+    rotations.clear();
     const auto& curves = clip.curves();
     const std::vector<float>& values = samplesAt(clip, time);
     for (std::size_t i = 0; i < curves.size(); ++i) {

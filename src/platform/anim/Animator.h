@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,15 @@ public:
     const OperationTable& operations() const override;
 
 private:
+    // Euler angles keyed this frame on one object; unkeyed axes keep the object's own angle.
+    struct RotationWrite {
+        SceneObject* target;
+        glm::vec3 degrees{0.0f};
+        glm::bvec3 keyed{false};
+    };
+    static void setRotationAxis(std::vector<RotationWrite>& writes, SceneObject& target, int axis, float degrees);
+    static void applyRotations(const std::vector<RotationWrite>& writes);
+
     const AnimatorController& requireController() const;
     std::size_t parameterOf(const std::string& name, AnimatorController::ParameterType type) const;
     void enter(std::size_t state);
@@ -78,6 +88,8 @@ private:
     void reportBinding(const AnimationClip& clip, const AnimationCurve& curve, std::string_view problem);
 
     std::shared_ptr<const AnimatorController> controller_;
+    const AnimatorController* playing_ = nullptr;         // the controller of the round under way
+    std::shared_ptr<const AnimatorController> retired_;  // replaced during that round
     std::vector<char> values_;  // per parameter: trigger set, or the bool's value
     std::size_t state_ = 0;
     double elapsed_ = 0.0;
@@ -107,6 +119,7 @@ private:
     std::uint64_t valuesVersion_ = 0;
     std::uint64_t quietVersion_ = 0;
     std::uint64_t quietEntry_ = 0;
+    std::vector<RotationWrite> rotations_;  // reused from frame to frame
 };
 
 }  // namespace engine

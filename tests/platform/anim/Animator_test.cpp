@@ -335,6 +335,39 @@ TEST_F(AnimatorTest, CurvesKeyTransformsActiveFlagsAndComponentValuesBelowTheObj
     EXPECT_TRUE(logLines.empty());
 }
 
+// An event of the clip being played gives the animator another state machine: the old one, held by
+// nothing else, must outlive the round that plays it, and the new one plays from the next frame.
+struct Swapper : ComponentOf<Swapper> {
+    static constexpr const char* TypeName = "Swapper";
+    Animator* animator = nullptr;
+    std::shared_ptr<const AnimatorController> next;
+    void Swap() { animator->setController(std::move(next)); }
+    const OperationTable& operations() const override {
+        static const OperationTable table = OperationsOf<Swapper>().op("Swap", &Swapper::Swap);
+        return table;
+    }
+};
+
+TEST_F(AnimatorTest, AnEventThatReplacesTheControllerEndsItsRound) {
+    auto first = clipOf("First", 1.0f);
+    first->addCurve(curveOf("", "position.x", {{0.0f, 0.0f}, {1.0f, 4.0f}}));
+    for (const char* operation : {"Swap", "Tick"}) first->addEvent(0.25f, operation);
+    auto second = clipOf("Second", 1.0f);
+    second->addCurve(curveOf("", "position.y", {{0.0f, 0.0f}, {1.0f, 8.0f}}));
+    Swapper& swapper = root.AddComponent<Swapper>();
+    auto next = std::make_shared<AnimatorController>("Next");
+    next->addState("Second", second);
+    swapper.next = std::move(next);
+    swapper.animator = &play(std::move(first));
+    scene.frame(0.25f);
+    EXPECT_EQ(animator->currentState(), "Second");
+    EXPECT_EQ(probe.ticks, 0) << "the round ended with the swap";
+    EXPECT_FLOAT_EQ(root.localPosition.x, 1.0f);
+    scene.frame(0.25f);
+    EXPECT_FLOAT_EQ(root.localPosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(root.localPosition.x, 1.0f);
+}
+
 // A change of the hierarchy that makes the path "Panel" name another object, or none.
 struct RebindCase {
     const char* change;
