@@ -23,11 +23,14 @@ std::optional<std::string> OpenAlWaveRecording::settingsFor(const std::filesyste
     std::error_code error;
     const std::string path = std::filesystem::absolute(wavFile, error).string();
     if (error || !fitsInSettings(path)) return std::nullopt;
+    // The file output sleeps half a period between mixes, and closing waits for that sleep to end:
+    // short periods keep the wait at the end of a run to a couple of milliseconds.
     return "# A recording run: what the game plays goes into a file instead of a sound card.\n"
            "[general]\n"
            "drivers = wave\n"
            "channels = stereo\n"
            "sample-type = int16\n"
+           "period_size = 256\n"
            "\n"
            "[wave]\n"
            "file = " +
