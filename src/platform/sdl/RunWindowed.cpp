@@ -12,13 +12,14 @@ int runWindowed(const WindowOptions& options, const WindowSceneBuilder& build, c
     WindowRunner runner(options);
     // After the runner: the scene goes first, while the window's services still exist.
     Scene scene(runner.services());
-    // The scene is built while the display starts; a fault of the build reaches the caller as it
-    // would have from a build after it.
+    // The scene is built and begun while the display starts (its start hooks see the window's size
+    // as asked for; the first frame's updates see the drawable's own); a fault of the build reaches
+    // the caller as it would have from a build after it.
     std::exception_ptr buildFault;
     const auto buildScene = [&] {
-        if (!build) return;
         try {
-            build(scene, runner.services());
+            if (build) build(scene, runner.services());
+            scene.begin();
         } catch (...) {
             buildFault = std::current_exception();
         }
@@ -28,7 +29,6 @@ int runWindowed(const WindowOptions& options, const WindowSceneBuilder& build, c
         return 1;
     }
     if (buildFault) std::rethrow_exception(buildFault);
-    scene.begin();
     const int code = runner.run(scene, hooks);
     if (hooks.leave) hooks.leave(code);
     return code;

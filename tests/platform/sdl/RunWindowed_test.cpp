@@ -13,13 +13,22 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/PictureRegistry.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Services.h"
 #include "platform/system/Application.h"
 #include "platform/system/Log.h"
 
 namespace {
 using namespace engine;
+
+// Notes the thread its start hook ran on.
+struct StartThread : ComponentOf<StartThread> {
+    static constexpr const char* TypeName = "StartThread";
+    std::thread::id* startedOn = nullptr;
+    void Start() override { *startedOn = std::this_thread::get_id(); }
+};
 
 // Each case opens and closes SDL itself, so it cannot share a process with the shared off-screen
 // window of the other window tests (CTest runs every case alone).
@@ -51,16 +60,17 @@ protected:
     Log::Sink previousSink_;
 };
 
-TEST_F(RunWindowedTest, BuildsTheSceneWhileTheDisplayStartsAndLogsItAfterTheDisplay) {
+TEST_F(RunWindowedTest, BuildsAndBeginsTheSceneWhileTheDisplayStartsAndLogsItAfterTheDisplay) {
     const std::thread::id caller = std::this_thread::get_id();
     std::thread::id builder;
+    std::thread::id starter;
     bool servicesReady = false;
     const auto build = [&](Scene& scene, Services& services) {
         builder = std::this_thread::get_id();
         servicesReady = services.application && services.application->systemLanguage() == "en" &&
                         services.pictures && services.pictures->contains("coin") && services.input &&
                         services.input->screenSize() == glm::vec2(540, 960);
-        scene.CreateObject("Built");
+        scene.CreateObject("Built").AddComponent<StartThread>().startedOn = &starter;
         Log::line("scene: built");
     };
     bool builtBeforeTheFirstFrame = false;
@@ -71,6 +81,7 @@ TEST_F(RunWindowedTest, BuildsTheSceneWhileTheDisplayStartsAndLogsItAfterTheDisp
     };
     ASSERT_EQ(runWindowed(options_, build, hooks), 0);
     EXPECT_NE(builder, caller) << "built on the thread that starts SDL";
+    EXPECT_EQ(starter, builder) << "begun after the display started";
     EXPECT_TRUE(servicesReady) << "the device's services are filled in before the build";
     EXPECT_TRUE(builtBeforeTheFirstFrame);
     // Both lines reach the log, on its own thread, the display's first as when one step followed the other.
