@@ -226,6 +226,40 @@ std::vector<engine::ModelRegistry::Part> GameModels::board() {
     return parts;
 }
 
+std::vector<engine::ModelRegistry::Part> GameModels::rampart() {
+    // Shares of the wall's unit box: the merlons take the top of its height, the ledge under them
+    // juts out on both sides, and merlons and gaps alternate along its length.
+    constexpr float MerlonHeight = 0.16f;
+    constexpr float LedgeHeight = 0.05f;
+    constexpr float LedgeReach = 0.12f;  // of the width, on each side
+    constexpr int Merlons = 13;
+    constexpr float MerlonShare = 0.55f;  // of each merlon's stretch, the rest a gap
+    constexpr float Body = 1.0f;
+    constexpr float Ledge = 0.72f;
+    constexpr float Merlon = 0.86f;
+    std::vector<engine::ModelRegistry::Part> parts;
+    const float bodyTop = 0.5f - MerlonHeight;
+    engine::ModelRegistry::Part body;
+    body.position = {0.0f, (bodyTop - 0.5f) / 2.0f, 0.0f};
+    body.scale = {1.0f, bodyTop + 0.5f, 1.0f};
+    body.color = glm::vec4(glm::vec3(Body), 1.0f);
+    parts.push_back(body);
+    engine::ModelRegistry::Part ledge;
+    ledge.position = {0.0f, bodyTop - LedgeHeight / 2.0f, 0.0f};
+    ledge.scale = {1.0f + 2.0f * LedgeReach, LedgeHeight, 1.0f};
+    ledge.color = glm::vec4(glm::vec3(Ledge), 1.0f);
+    parts.push_back(ledge);
+    const float stretch = 1.0f / static_cast<float>(Merlons);
+    for (int m = 0; m < Merlons; ++m) {
+        engine::ModelRegistry::Part merlon;
+        merlon.position = {0.0f, bodyTop + MerlonHeight / 2.0f, -0.5f + stretch * (static_cast<float>(m) + 0.5f)};
+        merlon.scale = {1.0f, MerlonHeight, stretch * MerlonShare};
+        merlon.color = glm::vec4(glm::vec3(Merlon), 1.0f);
+        parts.push_back(merlon);
+    }
+    return parts;
+}
+
 engine::Mesh GameModels::cone(int segments) {
     // Unit size like the cylinder: the base a disc of radius 0.5 at y -0.5, the point at y 0.5.
     constexpr float Half = 0.5f;
@@ -256,6 +290,8 @@ void GameModels::addTo(engine::ModelRegistry& models) {
     const std::vector<engine::ModelRegistry::Part> boardParts = board();
     if (!models.add(Board, boardParts)) throw engine::Fault("the board model is not well formed");
     if (!models.add(Cone, cone(ConeSegments))) throw engine::Fault("the cone model is not well formed");
+    const std::vector<engine::ModelRegistry::Part> rampartParts = rampart();
+    if (!models.add(Rampart, rampartParts)) throw engine::Fault("the rampart model is not well formed");
     // A refused model would leave the hazard invisible: that is a fault of this code, not of content.
     for (const auto& [name, triangles] :
          {std::pair{Sickle, sickleSteel()}, std::pair{SickleEdge, sickleEdge()},

@@ -9,8 +9,8 @@
 namespace holdfast {
 
 // The models the game builds in code and content names (shape="Model" model="..."): the hazard's
-// sickle blade and the board the blocks stand on, white and grey so that each world's colour tints
-// them.
+// sickle blade, the board the blocks stand on and a castle's rampart, white and grey so that each
+// world's colour tints them.
 class GameModels {
 public:
     static constexpr const char* Sickle = "sickle";
@@ -18,6 +18,7 @@ public:
     static constexpr const char* SickleRim = "sickleRim";
     static constexpr const char* Board = "board";
     static constexpr const char* Cone = "cone";
+    static constexpr const char* Rampart = "rampart";
     static constexpr int BoardLanes = 7;
 
     // Registers every model (replacing earlier ones of the same names).
@@ -40,6 +41,11 @@ public:
     // one a shade darker, laid edge to edge so no lane is drawn over another, on a darker rim that
     // shows round its edge.
     static std::vector<engine::ModelRegistry::Part> board();
+
+    // A castle wall in unit size, running along z (scaled by content to its length): its body, a
+    // darker walkway ledge jutting out at its top and a row of merlons on the ledge, a shade darker
+    // than the body, so that the battlements stand out against the sky and the wall's own face.
+    static std::vector<engine::ModelRegistry::Part> rampart();
 
     // A cone in the primitives' unit size (a base of diameter 1 at y -0.5, its point at y 0.5), its
     // side smooth: roofs, spires and the tiers of a fir.

@@ -185,6 +185,30 @@ std::vector<std::string> PictureCheck::contrast(const engine::PixelBuffer& pictu
     return complaints;
 }
 
+std::optional<double> PictureCheck::middleLuminance(const engine::PixelBuffer& picture) {
+    if (picture.empty()) return std::nullopt;
+    std::vector<double> luminances;
+    luminances.reserve(static_cast<std::size_t>(picture.width()) *
+                       static_cast<std::size_t>(picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const glm::u8vec4 pixel = picture.at(x, y);
+            luminances.push_back(relativeLuminance({pixel.r, pixel.g, pixel.b}));
+        }
+    const auto middle = luminances.begin() + static_cast<std::ptrdiff_t>(luminances.size() / 2);
+    std::nth_element(luminances.begin(), middle, luminances.end());
+    return *middle;
+}
+
+std::vector<std::string> PictureCheck::lit(const engine::PixelBuffer& picture, double minimum) {
+    const std::optional<double> middle = middleLuminance(picture);
+    if (!middle) return {"the picture is empty"};
+    if (*middle >= minimum) return {};
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "%.3f, below %.3f", *middle, minimum);
+    return {std::string("the picture's middle brightness is ") + figures};
+}
+
 std::vector<std::string> PictureCheck::apart(const nlohmann::json& snapshot,
                                              const std::vector<std::pair<std::string, std::string>>& pairs) {
     std::vector<std::string> complaints;

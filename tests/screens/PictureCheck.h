@@ -49,6 +49,11 @@ public:
     // The text's contrast as contrast() measures it; none when it cannot be measured (no glyph seen).
     static std::optional<double> textContrast(const engine::PixelBuffer& picture, const engine::Rect& rect,
                                               glm::ivec3 face);
+    // The middle brightness of the picture (the median relative luminance of its pixels, 0 black
+    // to 1 white); none for an empty picture.
+    static std::optional<double> middleLuminance(const engine::PixelBuffer& picture);
+    // The picture must be lit at least that brightly: a world seen as a dark blob fails.
+    static std::vector<std::string> lit(const engine::PixelBuffer& picture, double minimum);
     // Each pair of named objects must lie side by side on screen, their rectangles not overlapping
     // (an icon and the count it stands for).
     static std::vector<std::string> apart(const nlohmann::json& snapshot,

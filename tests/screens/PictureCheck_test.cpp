@@ -121,6 +121,43 @@ INSTANTIATE_TEST_SUITE_P(
                                   "snapshot's screen"}),
     [](const auto& info) { return info.param.label; });
 
+struct LitCase {
+    std::string label;
+    glm::ivec3 ground;      // most of the picture
+    glm::ivec3 patch;       // a quarter of it
+    std::string complaint;  // part of the one complaint expected; empty when the picture passes
+    friend void PrintTo(const LitCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class LitTest : public ::testing::TestWithParam<LitCase> {};
+
+// A floor of 0.15 relative luminance: a mid grey passes, the murky greys of a world in shade fail.
+TEST_P(LitTest, TellsALitWorldFromADarkBlob) {
+    Shot shot;
+    shot.fill(0, 0, Width, Height, GetParam().ground);
+    shot.fill(0, 0, Width / 2, Height / 2, GetParam().patch);
+    const auto complaints = PictureCheck::lit(shot.picture(), 0.15);
+    if (GetParam().complaint.empty()) {
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
+        return;
+    }
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints.front().find(GetParam().complaint), std::string::npos) << complaints.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brightness, LitTest,
+    ::testing::Values(LitCase{"midGrey", {128, 128, 128}, {128, 128, 128}, ""},
+                      LitCase{"lightStoneWithDarkCorners", {200, 190, 170}, {20, 20, 20}, ""},
+                      LitCase{"darkGreyBlob", {80, 80, 86}, {80, 80, 86}, "middle brightness is 0.0"},
+                      LitCase{
+                          "aBrightSpotDoesNotLightADarkWorld", {60, 70, 50}, {255, 255, 255}, "below 0.150"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(PictureCheck, AnEmptyPictureIsNotLit) {
+    EXPECT_FALSE(PictureCheck::lit(engine::PixelBuffer(), 0.15).empty());
+}
+
 struct ApartCase {
     std::string label;
     nlohmann::json second;  // the count's rectangle beside an icon at 100,100 - 150,150

@@ -3,6 +3,8 @@
 //   screen_check picture PNG SNAPSHOT [NAME...] the screenshot against the snapshot the script dumped
 //   screen_check contrast PNG SNAPSHOT [NAME...] every text shown reads against what lies behind it,
 //                                               except the named ones (under a dimming panel)
+//   screen_check lit PNG MINIMUM                 the picture's middle brightness (median relative
+//                                               luminance) is at least MINIMUM
 //   screen_check apart SNAPSHOT A B [A B...]     each pair of interface objects lies side by side,
 //                                               their rectangles not overlapping
 //   screen_check blade PNG SNAPSHOT WITHOUT     the sickle in PNG covers a sensible share of its
@@ -67,6 +69,11 @@ int contrast(const std::string& png, const std::string& snapshotFile,
     return report(screencheck::PictureCheck::contrast(engine::PngFile::read(png), snapshot, behind), png);
 }
 
+int lit(const std::string& png, const std::string& minimum) {
+    return report(screencheck::PictureCheck::lit(engine::PngFile::read(png), std::atof(minimum.c_str())),
+                  png);
+}
+
 int apart(const std::string& snapshotFile, const std::vector<std::string>& names) {
     std::ifstream in(snapshotFile);
     const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
@@ -125,13 +132,15 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "contrast")
         return contrast(args[1], args[2], {args.begin() + 3, args.end()});
     if (args.size() == 3 && args[0] == "sound") return sound(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "lit") return lit(args[1], args[2]);
     if (args.size() >= 4 && args.size() % 2 == 0 && args[0] == "apart")
         return apart(args[1], {args.begin() + 2, args.end()});
     if (args.size() == 4 && args[0] == "blade") return blade(args[1], args[2], args[3]);
     if ((args.size() == 2 || args.size() == 3) && args[0] == "moment")
         return moment(args[1], args.size() == 3 ? args[2] : "hit");
     std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT "
-                 "[NAME...] | apart SNAPSHOT A B [A B...] | blade PNG SNAPSHOT WITHOUT | sound WAV "
+                 "[NAME...] | lit PNG MINIMUM | apart SNAPSHOT A B [A B...] | blade PNG SNAPSHOT WITHOUT | "
+                 "sound WAV "
                  "MIN_SECONDS | moment DIR [hit|shield]\n";
     return Usage;
 }
