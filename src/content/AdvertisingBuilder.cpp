@@ -6,6 +6,7 @@
 #include "content/ClickSound.h"
 #include "content/PanelMaker.h"
 #include "content/UiAnchors.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Fault.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -18,7 +19,6 @@
 #include "services/BannerAdScript.h"
 #include "services/InterstitialAdsScript.h"
 #include "services/RewardedAd.h"
-#include "platform/scene/Component.h"
 #include "ui/GameOverScreen.h"
 
 namespace holdfast {
@@ -27,8 +27,6 @@ namespace {
 
 using namespace uianchor;
 
-const glm::vec4 BannerFace{0.9f, 0.9f, 0.9f, 1.0f};
-const glm::vec4 AdBackdrop{0.02f, 0.02f, 0.03f, 1.0f};
 // The strip a phone banner takes along the bottom of a portrait screen, in canvas units.
 // What stands in for an advertiser's content; it is the service's view, not one of the game's texts.
 constexpr const char* TestAdvertisement = "Test advertisement";
@@ -50,11 +48,12 @@ engine::SceneObject& ownCanvas(engine::Scene& scene, const std::string& name, in
 engine::SceneObject& buildBanner(engine::Scene& scene, PanelMaker& make) {
     engine::SceneObject& banner = ownCanvas(scene, "AdBanner", AdvertisingBuilder::BannerSortOrder);
     // The strip leaves presses to the game beneath: the menus keep their buttons clear of it anyway.
-    engine::Image& strip = make.image("AdBannerStrip", banner, make.at("AdBannerStrip"), BannerFace);
+    engine::Image& strip =
+        make.image("AdBannerStrip", banner, make.at("AdBannerStrip"), make.colour("BannerFace"));
     strip.raycastTarget = false;
     make.label("AdBannerText", strip.object(), make.at("AdBannerText"), make.fontAt("AdBannerText"),
                TestAdvertisement)
-        .faceColor = PanelMaker::Ink;
+        .faceColor = make.colour("Ink");
     banner.SetActive(false);
     return banner;
 }
@@ -62,7 +61,7 @@ engine::SceneObject& buildBanner(engine::Scene& scene, PanelMaker& make) {
 engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, AdvertisingOverlay& overlay) {
     engine::SceneObject& shown = ownCanvas(scene, "AdOverlay", AdvertisingBuilder::OverlaySortOrder);
     // Its backdrop takes every press: nothing of the game is touched while an advertisement runs.
-    shown.AddComponent<engine::Image>().color = AdBackdrop;
+    shown.AddComponent<engine::Image>().color = make.colour("AdBackdrop");
     shown.AddComponent<engine::ModalPanel>();
     make.label("AdOverlayTitle", shown, make.at("AdOverlayTitle"), make.fontAt("AdOverlayTitle"),
                TestAdvertisement);
@@ -70,7 +69,7 @@ engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, Adv
     overlay.countdown =
         &make.label("AdCountdown", shown, make.at("AdCountdown"), make.fontAt("AdCountdown") * 2.5f);
     engine::Button& close =
-        make.plainButton("BtnAdClose", shown, make.at("BtnAdClose"), PanelMaker::QuietButtonFace);
+        make.plainButton("BtnAdClose", shown, make.at("BtnAdClose"), make.colour("QuietButtonFace"));
     make.label("BtnAdCloseLabel", close.object(), make.at("BtnAdCloseLabel"), make.fontAt("BtnAdCloseLabel"),
                "\u2715");
     ClickSound::bindTo(close);
@@ -81,7 +80,8 @@ engine::SceneObject& buildFullScreen(engine::Scene& scene, PanelMaker& make, Adv
 
 }  // namespace
 
-void AdvertisingBuilder::build(engine::Scene& scene, engine::Component& menu, const GameOverScreen& gameOver) {
+void AdvertisingBuilder::build(engine::Scene& scene, engine::Component& menu,
+                               const GameOverScreen& gameOver) {
     if (gameOver.GameOverRetry == nullptr)
         throw engine::Fault("the rewarded advertisement needs the menu's retry button (GameOverRetry)");
     ensureComponent<BannerAdScript>(menu.object());

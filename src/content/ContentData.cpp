@@ -22,7 +22,7 @@ constexpr float Far = 10000.0f;      // no content piece lies further from the o
 constexpr float Largest = 10000.0f;  // nor is larger
 constexpr std::size_t MaxScenery = 64;
 constexpr std::size_t MaxWidgets = 96;
-constexpr std::size_t MaxScreenWidgets = 256;
+constexpr std::size_t MaxScreenElements = 320;  // widgets, colours, rows and the timings
 constexpr std::size_t MaxSweepSounds = 16;
 constexpr std::size_t MaxNameLength = 40;
 
@@ -349,17 +349,63 @@ HudLayout readHud(const engine::Resources& resources) {
     return hud;
 }
 
+RowLook readRow(const ContentXml& xml, const pugi::xml_node& node) {
+    xml.allowOnly(node, {"name", "anchor", "position", "spacing", "size", "iconShare"});
+    RowLook row;
+    row.anchor = xml.vec2(node, "anchor");
+    if (row.anchor.x < 0.0f || row.anchor.x > 1.0f || row.anchor.y < 0.0f || row.anchor.y > 1.0f)
+        xml.fail(node, "attribute 'anchor' must lie within 0 .. 1");
+    row.position = xml.vec2(node, "position");
+    row.size = xml.vec2(node, "size");
+    for (const float v : {row.position.x, row.position.y, row.size.x, row.size.y})
+        if (std::abs(v) > Far) xml.fail(node, "a position or size reaches beyond the canvas");
+    row.spacing = xml.number(node, "spacing", 0.0f, Far);
+    row.iconShare = xml.number(node, "iconShare", 0.0f, 1.0f);
+    return row;
+}
+
+// Seconds as a whole number of milliseconds, at least one.
+Duration milliseconds(const ContentXml& xml, const pugi::xml_node& node, const char* name, float most) {
+    const float seconds = xml.number(node, name, 0.001f, most);
+    return Duration::fromMilliseconds(std::lround(seconds * 1000.0f));
+}
+
+MenuTimings readTimings(const ContentXml& xml, const pugi::xml_node& node) {
+    xml.allowOnly(node, {"retryOfferSeconds", "retryStepSeconds", "loadingSteps", "loadingStepSeconds"});
+    MenuTimings timings;
+    timings.retryOffer = milliseconds(xml, node, "retryOfferSeconds", 60.0f);
+    timings.retryStepSeconds = xml.number(node, "retryStepSeconds", 0.001f, 1.0f);
+    timings.retryStep = milliseconds(xml, node, "retryStepSeconds", 1.0f);
+    if (timings.retryStep > timings.retryOffer)
+        xml.fail(node, "attribute 'retryStepSeconds' is longer than the whole offer");
+    timings.loadingSteps = xml.integer(node, "loadingSteps", 1, 100);
+    timings.loadingStepSeconds = xml.number(node, "loadingStepSeconds", 0.0f, 1.0f);
+    return timings;
+}
+
 ScreenLayout readScreens(const engine::Resources& resources) {
     const ContentXml xml = open(resources, "screens", "screens");
     const pugi::xml_node root = xml.root();
     xml.allowOnly(root, {});
-    xml.children(root, {"widget"}, MaxScreenWidgets);
+    xml.children(root, {"widget", "colour", "row", "timings"}, MaxScreenElements);
     ScreenLayout layout;
     for (const pugi::xml_node node : root.children("widget")) {
         const std::string name = objectName(xml, node, "name");
         if (!layout.widgets.emplace(name, readWidget(xml, node)).second)
             xml.fail(node, "a second widget named '" + name + "'");
     }
+    for (const pugi::xml_node node : root.children("colour")) {
+        xml.allowOnly(node, {"name", "value"});
+        const std::string name = objectName(xml, node, "name");
+        if (!layout.colours.emplace(name, xml.color(node, "value")).second)
+            xml.fail(node, "a second colour named '" + name + "'");
+    }
+    for (const pugi::xml_node node : root.children("row")) {
+        const std::string name = objectName(xml, node, "name");
+        if (!layout.rows.emplace(name, readRow(xml, node)).second)
+            xml.fail(node, "a second row named '" + name + "'");
+    }
+    layout.timings = readTimings(xml, xml.child(root, "timings"));
     return layout;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/render/PostProcessProfile.h"
 #include "playfield/BoosterShow.h"
 #include "playfield/RunMoments.h"
+#include "ui/MenuTimings.h"
 #include "vocabulary/ThemeEnum.h"
 
 namespace engine {
@@ -166,10 +167,25 @@ struct HudLayout {
     PopupLook popup;
 };
 
-// The places of the widgets of the screens around a run (main screen, game over, first launch,
-// shop, pop-up, options, advertising views), by object name, in hud.xml's widget format.
+// A row of like buttons whose number the game decides, centred on its place: the anchor and the
+// position of the row's middle, the step from one button's middle to the next along x, each
+// button's size and the share of it its icon takes.
+struct RowLook {
+    glm::vec2 anchor{0.5f};
+    glm::vec2 position{0.0f};
+    float spacing = 0.0f;
+    glm::vec2 size{100.0f};
+    float iconShare = 1.0f;
+};
+
+// The screens around a run (main screen, game over, first launch, shop, pop-up, options,
+// advertising views): the places of their widgets by object name in hud.xml's widget format, their
+// colours by role, the rows of buttons they lay out by number and the menu's pace.
 struct ScreenLayout {
     std::map<std::string, WidgetLook> widgets;
+    std::map<std::string, glm::vec4> colours;
+    std::map<std::string, RowLook> rows;
+    MenuTimings timings;
 };
 
 // The game's tuning and animation data from assets/content, read and checked as a whole before

@@ -36,6 +36,19 @@ std::optional<float> parseFinite(std::string_view word) {
     return value;
 }
 
+// "r g b a": four channels, each from 0 to 1; written as numbers, a colour keeps its exact value.
+std::optional<glm::vec4> parseChannels(std::string_view text) {
+    const std::vector<std::string_view> words = splitWords(text);
+    if (words.size() != 4) return std::nullopt;
+    glm::vec4 colour(0.0f);
+    for (int channel = 0; channel < 4; ++channel) {
+        const std::optional<float> value = parseFinite(words[static_cast<std::size_t>(channel)]);
+        if (!value || *value < 0.0f || *value > 1.0f) return std::nullopt;
+        colour[channel] = *value;
+    }
+    return colour;
+}
+
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
@@ -196,11 +209,10 @@ glm::vec3 ContentXml::vec3Or(const pugi::xml_node& node, const char* name, glm::
 
 glm::vec4 ContentXml::color(const pugi::xml_node& node, const char* name) const {
     const std::string raw = text(node, name);
-    const std::optional<glm::vec4> value = engine::ColorCode::parse(raw);
-    if (!value)
-        fail(node,
-             "attribute " + quoted(name) + " is not a colour (#RRGGBB, #RRGGBBAA or a name): " + quoted(raw));
-    return *value;
+    if (const std::optional<glm::vec4> code = engine::ColorCode::parse(raw)) return *code;
+    if (const std::optional<glm::vec4> channels = parseChannels(raw)) return *channels;
+    fail(node, "attribute " + quoted(name) +
+                   " is not a colour (#RRGGBB, #RRGGBBAA, a name or four channels 0 .. 1): " + quoted(raw));
 }
 
 glm::vec4 ContentXml::colorOr(const pugi::xml_node& node, const char* name, glm::vec4 fallback) const {

@@ -61,7 +61,7 @@ public:
     glm::vec2 vec2(const pugi::xml_node& node, const char* name) const;
     glm::vec3 vec3(const pugi::xml_node& node, const char* name) const;
     glm::vec3 vec3Or(const pugi::xml_node& node, const char* name, glm::vec3 fallback) const;
-    // "#RRGGBB", "#RRGGBBAA" or a colour name.
+    // "#RRGGBB", "#RRGGBBAA", a colour name or "r g b a", four channels from 0 to 1.
     glm::vec4 color(const pugi::xml_node& node, const char* name) const;
     glm::vec4 colorOr(const pugi::xml_node& node, const char* name, glm::vec4 fallback) const;
 

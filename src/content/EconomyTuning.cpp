@@ -15,6 +15,7 @@ constexpr const char* EconomyPath = "content/economy";
 // No price or grant beyond this: every balance stays far from the counter's limit.
 constexpr int MostCoins = 10'000'000;
 constexpr std::size_t MaxElements = 16;
+constexpr int MostRunsPerInterstitial = 1000;
 constexpr std::size_t MaxEffectLength = 40;
 constexpr std::size_t MaxPromiseLength = 40;
 
@@ -35,7 +36,7 @@ EconomyTuning EconomyTuning::read(const engine::Resources& resources) {
     const ContentXml xml(std::move(*text), std::string(EconomyPath) + ".xml", "economy");
     const pugi::xml_node root = xml.root();
     xml.allowOnly(root, {});
-    xml.children(root, {"booster", "coinPack", "freeCoins"}, MaxElements);
+    xml.children(root, {"booster", "coinPack", "freeCoins", "interstitial"}, MaxElements);
 
     EconomyTuning economy;
     const pugi::xml_node booster = xml.child(root, "booster");
@@ -58,6 +59,10 @@ EconomyTuning EconomyTuning::read(const engine::Resources& resources) {
     if (economy.freeCoinsMost < economy.freeCoinsLeast) xml.fail(free, "attribute 'most' is below 'least'");
     economy.freeCoinsPromise = xml.text(free, "promise");
     if (economy.freeCoinsPromise.size() > MaxPromiseLength) xml.fail(free, "attribute 'promise' is too long");
+
+    const pugi::xml_node interstitial = xml.child(root, "interstitial");
+    xml.allowOnly(interstitial, {"everyRuns"});
+    economy.runsPerInterstitial = xml.integer(interstitial, "everyRuns", 1, MostRunsPerInterstitial);
     return economy;
 }
 

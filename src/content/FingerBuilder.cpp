@@ -32,14 +32,10 @@ constexpr const char* FingersPath = "content/fingers";
 constexpr float Largest = 100.0f;  // a finger is small: no piece lies or reaches further than this
 constexpr std::size_t MaxNameLength = 40;
 
-// The colour buttons: a row of swatches across the upper half of the panel, under its two lines of
-// text and well above the start block as the camera sees it.
-constexpr float SwatchSize = 190.0f;
-constexpr float SwatchSpacing = 230.0f;
-constexpr float SwatchRowHeight = 290.0f;  // above the middle of the screen
-constexpr float IconShare = 0.6f;          // the finger drawn on a swatch, as a share of its size
+// The colour buttons: a row of swatches placed as screens.xml's row of that name says, with the
+// finger drawn on each.
+constexpr const char* SwatchRow = "BtnFinger";
 constexpr const char* IconPicture = "finger";
-const glm::vec4 IconColour{1.0f, 1.0f, 1.0f, 0.85f};
 
 std::string plainName(const ContentXml& xml, const pugi::xml_node& node) {
     std::string name = xml.text(node, "name");
@@ -118,14 +114,14 @@ engine::SceneObject& buildTemplate(engine::Scene& scene, const FingerBuilder::Sh
 
 engine::Button& buildSwatch(PanelMaker& make, engine::SceneObject& panel, const FingerBuilder::Finger& finger,
                             std::size_t index, std::size_t count) {
-    const std::string name = "BtnFinger" + std::to_string(index);
-    const float offset = (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * SwatchSpacing;
+    const RowLook& row = make.rowAt(SwatchRow);
+    const std::string name = SwatchRow + std::to_string(index);
+    const float offset = (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * row.spacing;
     engine::Button& swatch = make.plainButton(
-        name, panel, {uianchor::Middle, glm::vec2(offset, SwatchRowHeight), glm::vec2(SwatchSize)},
-        finger.color);
+        name, panel, {row.anchor, row.position + glm::vec2(offset, 0.0f), row.size}, finger.color);
     engine::Image& icon =
         make.image(name + "Icon", swatch.object(),
-                   {uianchor::Middle, glm::vec2(0.0f), glm::vec2(SwatchSize * IconShare)}, IconColour);
+                   {uianchor::Middle, glm::vec2(0.0f), row.size * row.iconShare}, make.colour("FingerIcon"));
     icon.picture = IconPicture;
     icon.raycastTarget = false;
     return swatch;

@@ -56,6 +56,8 @@ Menu& HudBuilder::build(const std::vector<BuiltWorld>& worlds, const BuiltLighti
     }
     menu.DirectionnalLight = lighting.light;
     menu.POSTFX = lighting.grading;
+    menu.timings = content_.screens.timings;
+    menu.runsPerInterstitial = content_.economy.runsPerInterstitial;
     buildGameUI(menu, screens);
     return menu;
 }

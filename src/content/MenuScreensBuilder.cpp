@@ -32,17 +32,8 @@ namespace {
 
 using namespace uianchor;
 
-const glm::vec4 Gauge{1.0f, 0.8f, 0.2f, 1.0f};
-const glm::vec4 RecordColour{1.0f, 0.85f, 0.25f, 1.0f};
-const glm::vec4 LockColour{1.0f, 0.84f, 0.3f, 1.0f};
-const glm::vec4 Clear{0.0f, 0.0f, 0.0f, 0.0f};
-
-constexpr float TextFont = PanelMaker::TextFont;
-
 constexpr const char* LockPicture = "lock";
 constexpr const char* CoinPicture = "coin";
-const glm::vec4 CoinGold{1.0f, 0.8f, 0.2f, 1.0f};
-const glm::vec4 ShortPriceColour{1.0f, 0.62f, 0.6f, 1.0f};  // a price the balance falls short of
 
 // Text ids of the labels, in the language tables.
 namespace text {
@@ -82,16 +73,10 @@ constexpr int Return = 705;
 
 // The title art of the first launch; the game's name is the same in every language.
 constexpr const char* GameTitle = "Holdfast";
-const glm::vec4 ArtPlate{0.13f, 0.2f, 0.33f, 1.0f};
-const glm::vec4 ArtBlock{0.78f, 0.46f, 0.23f, 1.0f};
-const glm::vec4 ArtBlockTop{0.9f, 0.62f, 0.36f, 1.0f};
-const glm::vec4 ArtBlade{0.85f, 0.89f, 0.93f, 1.0f};
-const glm::vec4 ArtHandle{0.42f, 0.26f, 0.15f, 1.0f};
 
 // The floating coin change rises this far while it fades.
 constexpr float CoinChangeSeconds = 1.2f;
 constexpr float CoinChangeRise = 60.0f;
-const PanelPlace CoinChangePlace{TopLeft, {140.0f, -250.0f}, {320.0f, 70.0f}};
 
 // The boot object, whose consent operation the consent buttons record the answer with.
 Params* bootObjectOf(const engine::Scene& scene) {
@@ -153,12 +138,12 @@ void buildUnlockButton(PanelMaker& make, Menu& menu) {
         .alignment = engine::TextAlignment::Left;
     menu.UnlockPrice = &make.label("UnlockPrice", face, make.at("UnlockPrice"), make.fontAt("UnlockPrice"));
     menu.UnlockPrice->alignment = engine::TextAlignment::Right;
-    make.image("UnlockCoin", face, make.at("UnlockCoin"), CoinGold).picture = CoinPicture;
+    make.image("UnlockCoin", face, make.at("UnlockCoin"), make.colour("CoinGold")).picture = CoinPicture;
     menu.BtnUnlock = &unlock;
-    menu.unlockFace = PanelMaker::ButtonFace;
-    menu.unlockShortFace = PanelMaker::QuietButtonFace;
+    menu.unlockFace = make.colour("ButtonFace");
+    menu.unlockShortFace = make.colour("QuietButtonFace");
     menu.unlockPriceColour = menu.UnlockPrice->faceColor;
-    menu.unlockShortPriceColour = ShortPriceColour;
+    menu.unlockShortPriceColour = make.colour("ShortPriceColour");
 }
 
 void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
@@ -168,9 +153,11 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     make.platedCaption("MoneyCaption", main, make.at("MoneyCaption"), make.fontAt("MoneyCaption"),
                        text::Coins);
     menu.Money = &make.platedLabel("Money", main, make.at("Money"), make.fontAt("Money"), "0");
-    menu.AddMoney = &make.label("AddMoney", main, CoinChangePlace, TextFont);
-    menu.AddMoney->faceColor = Clear;  // shown only while its "Fade" plays
-    menu.AddMoney->object().AddComponent<engine::Animator>(MenuScreensBuilder::coinChangeMachine());
+    const PanelPlace coinChange = make.at("AddMoney");
+    menu.AddMoney = &make.label("AddMoney", main, coinChange, make.fontAt("AddMoney"));
+    menu.AddMoney->faceColor = make.colour("Clear");  // shown only while its "Fade" plays
+    menu.AddMoney->object().AddComponent<engine::Animator>(
+        MenuScreensBuilder::coinChangeMachine(coinChange.position.y));
 
     make.platedCaption("BoostersCaption", main, make.at("BoostersCaption"), make.fontAt("BoostersCaption"),
                        text::Boosters);
@@ -194,7 +181,7 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
 
     // A locked world shows the lock over its start block, its caption where the best score would be
     // and the unlock button under the instruction line.
-    menu.Lock = &make.image("Lock", main, make.at("Lock"), LockColour);
+    menu.Lock = &make.image("Lock", main, make.at("Lock"), make.colour("LockColour"));
     menu.Lock->picture = LockPicture;
     make.platedCaption("LockCaption", menu.Lock->object(), make.at("LockCaption"), make.fontAt("LockCaption"),
                        text::LockCaption);
@@ -210,7 +197,7 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     engine::SceneObject& loading = make.widget("LoadingPanel", main, make.at("LoadingPanel"));
     make.caption("LoadingCaption", loading, make.at("LoadingCaption"), make.fontAt("LoadingCaption"),
                  text::Loading);
-    menu.LoadingBar = &make.image("LoadingBar", loading, make.at("LoadingBar"), Gauge);
+    menu.LoadingBar = &make.image("LoadingBar", loading, make.at("LoadingBar"), make.colour("Gauge"));
     menu.LoadingBar->fillMethod = engine::Image::FillMethod::Horizontal;
     menu.LoadingBar->fillAmount = 0.0f;
     loading.SetActive(false);  // shown while a world loads
@@ -230,7 +217,7 @@ engine::Label& figureLine(PanelMaker& make, engine::SceneObject& panel, const st
 }
 
 void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& over = make.coveringPanel("GameOverUI", screens, PanelMaker::Backdrop);
+    engine::SceneObject& over = make.coveringPanel("GameOverUI", screens, make.colour("Backdrop"));
     menu.GameOverUI = &over;
     make.caption("GameOverTitle", over, make.at("GameOverTitle"), make.fontAt("GameOverTitle"),
                  text::GameOverTitle);
@@ -240,7 +227,7 @@ void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& m
         &make.label("GameOverScore", over, make.at("GameOverScore"), make.fontAt("GameOverScore"));
     menu.GameOverNewRecord = &make.label("GameOverNewRecord", over, make.at("GameOverNewRecord"),
                                          make.fontAt("GameOverNewRecord"));
-    menu.GameOverNewRecord->faceColor = RecordColour;
+    menu.GameOverNewRecord->faceColor = make.colour("RecordColour");
     menu.GameOverBest = &figureLine(make, over, "GameOverBest", text::Best);
     menu.GameOverResources = &figureLine(make, over, "GameOverResources", text::Resources);
     menu.GameOverMoney = &figureLine(make, over, "GameOverMoney", text::CoinsEarned);
@@ -255,12 +242,12 @@ void buildGameOverScreen(PanelMaker& make, engine::SceneObject& screens, Menu& m
     // The offer's two lines stand clear above the button, the gauge a little below it.
     make.caption("GameOverRetryOffer", retry, make.at("GameOverRetryOffer"),
                  make.fontAt("GameOverRetryOffer"), text::RetryOffer);
-    menu.RetryProgress = &make.image("RetryProgress", retry, make.at("RetryProgress"), Gauge);
+    menu.RetryProgress = &make.image("RetryProgress", retry, make.at("RetryProgress"), make.colour("Gauge"));
     menu.RetryProgress->fillMethod = engine::Image::FillMethod::Horizontal;
     menu.RetryProgress->raycastTarget = false;
 
     menu.GameOverReturn = &make.button("GameOverReturn", over, make.at("GameOverReturn"), text::Return,
-                                       PanelMaker::QuietButtonFace);
+                                       make.colour("QuietButtonFace"));
     ClickSound::bindTo(*menu.GameOverReturn);
     menu.GameOverReturn->onClick.bind(menu, "ReturnToMenu");
     over.SetActive(false);  // shown by "GameOver"
@@ -277,7 +264,7 @@ void buildTutorialCaptions(PanelMaker& make, engine::SceneObject& screens) {
 }
 
 void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& credits = make.modalPanel("_Credits", screens, PanelMaker::Backdrop);
+    engine::SceneObject& credits = make.modalPanel("_Credits", screens, make.colour("Backdrop"));
     menu._Credits = &credits;
     make.caption("CreditsTitle", credits, make.at("CreditsTitle"), make.fontAt("CreditsTitle"),
                  text::CreditsTitle);
@@ -299,24 +286,26 @@ void buildCredits(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
 // sickle's curved blade on the right. The blade is a disc with a smaller disc of the plate's colour
 // cut out of it, over its wooden handle.
 void buildTitleArt(PanelMaker& make, engine::SceneObject& parent) {
-    engine::Image& plate = make.image("TitleArt", parent, make.at("TitleArt"), ArtPlate);
+    engine::Image& plate = make.image("TitleArt", parent, make.at("TitleArt"), make.colour("ArtPlate"));
     plate.picture = PanelMaker::PanelPicture;
     plate.raycastTarget = false;
     engine::SceneObject& art = plate.object();
-    make.image("TitleArtBlock", art, make.at("TitleArtBlock"), ArtBlock).picture = PanelMaker::PanelPicture;
-    make.image("TitleArtBlockTop", art, make.at("TitleArtBlockTop"), ArtBlockTop).picture =
+    make.image("TitleArtBlock", art, make.at("TitleArtBlock"), make.colour("ArtBlock")).picture =
+        PanelMaker::PanelPicture;
+    make.image("TitleArtBlockTop", art, make.at("TitleArtBlockTop"), make.colour("ArtBlockTop")).picture =
         PanelMaker::PanelPicture;
     // The handle hangs from the blade's lower tip; the cut sits up and to the left of the disc, so
     // the blade curves round the lower right like a sickle's.
-    make.image("TitleArtHandle", art, make.at("TitleArtHandle"), ArtHandle).picture =
+    make.image("TitleArtHandle", art, make.at("TitleArtHandle"), make.colour("ArtHandle")).picture =
         PanelMaker::PanelPicture;
-    make.image("TitleArtBlade", art, make.at("TitleArtBlade"), ArtBlade).picture = "circle";
-    make.image("TitleArtBladeCut", art, make.at("TitleArtBladeCut"), ArtPlate).picture = "circle";
+    make.image("TitleArtBlade", art, make.at("TitleArtBlade"), make.colour("ArtBlade")).picture = "circle";
+    make.image("TitleArtBladeCut", art, make.at("TitleArtBladeCut"), make.colour("ArtPlate")).picture =
+        "circle";
     make.label("TitleArtName", art, make.at("TitleArtName"), make.fontAt("TitleArtName"), GameTitle);
 }
 
 void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& consent = make.modalPanel("privacyPolicy", screens, PanelMaker::Backdrop);
+    engine::SceneObject& consent = make.modalPanel("privacyPolicy", screens, make.colour("Backdrop"));
     menu.privacyPolicy = &consent;
     buildTitleArt(make, consent);
     // The form sits under the title art, its question and note above the policy link.
@@ -327,11 +316,11 @@ void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& s
     make.caption("ConsentNote", consent, make.at("ConsentNote"), make.fontAt("ConsentNote"),
                  text::ConsentNote);
     make.button("ConsentPolicyLink", consent, make.at("ConsentPolicyLink"), text::PrivacyPolicy,
-                PanelMaker::QuietButtonFace)
+                make.colour("QuietButtonFace"))
         .onClick.bind(menu, "PrivacyPolicy");
     menu.Agree = &make.button("Agree", consent, make.at("Agree"), text::Agree);
     menu.Decline =
-        &make.button("Decline", consent, make.at("Decline"), text::Decline, PanelMaker::QuietButtonFace);
+        &make.button("Decline", consent, make.at("Decline"), text::Decline, make.colour("QuietButtonFace"));
     ClickSound::bindTo(*menu.Agree);
     ClickSound::bindTo(*menu.Decline);
     // The answer is recorded by the boot object; the menu moves on to the finger choice itself.
@@ -343,7 +332,7 @@ void buildConsent(PanelMaker& make, engine::Scene& scene, engine::SceneObject& s
 }
 
 void buildFingerChoice(PanelMaker& make, engine::SceneObject& screens, Menu& menu) {
-    engine::SceneObject& choice = make.modalPanel("FingerColorChoice", screens, PanelMaker::Backdrop);
+    engine::SceneObject& choice = make.modalPanel("FingerColorChoice", screens, make.colour("Backdrop"));
     menu.FingerColorChoice = &choice;
     // The colour buttons (FingerBuilder) sit in a row under these two lines.
     make.caption("FingerChoiceTitle", choice, make.at("FingerChoiceTitle"), make.fontAt("FingerChoiceTitle"),
@@ -380,16 +369,16 @@ std::shared_ptr<const engine::AnimatorController> MenuScreensBuilder::screenMach
     return machine;
 }
 
-std::shared_ptr<const engine::AnimatorController> MenuScreensBuilder::coinChangeMachine() {
-    static const auto machine = [] {
+std::shared_ptr<const engine::AnimatorController> MenuScreensBuilder::coinChangeMachine(float restingHeight) {
+    const auto machine = [restingHeight] {
         auto clip = std::make_shared<engine::AnimationClip>("CoinChangeFade", CoinChangeSeconds, false);
         engine::AnimationCurve fade("", "faceColor.a");
         fade.addKey(0.0f, 1.0f);
         fade.addKey(CoinChangeSeconds, 0.0f);
         clip->addCurve(std::move(fade));
         engine::AnimationCurve rise("", "anchoredPosition.y");
-        rise.addKey(0.0f, CoinChangePlace.position.y);
-        rise.addKey(CoinChangeSeconds, CoinChangePlace.position.y + CoinChangeRise);
+        rise.addKey(0.0f, restingHeight);
+        rise.addKey(CoinChangeSeconds, restingHeight + CoinChangeRise);
         clip->addCurve(std::move(rise));
 
         auto built = std::make_shared<engine::AnimatorController>("CoinChange");
@@ -427,7 +416,7 @@ void MenuScreensBuilder::build(engine::Scene& scene, engine::SceneObject& canvas
     buildGameOverScreen(make, screens, menu);
     buildTutorialCaptions(make, screens);
     if (menu.DeadZone == nullptr) {
-        menu.DeadZone = &make.modalPanel("DeadZone", screens, Clear);
+        menu.DeadZone = &make.modalPanel("DeadZone", screens, make.colour("Clear"));
         menu.DeadZone->SetActive(false);
     }
     buildCredits(make, screens, menu);

@@ -31,8 +31,9 @@ public:
     // state shows exactly one of NotGameUI, GameUI, GameOverUI (children of the menu's object), and
     // the two tutorial states show their caption (TutorialCaption0, TutorialCaption1) over it.
     static std::shared_ptr<const engine::AnimatorController> screenMachine();
-    // The floating coin change's "Fade": it shows, rises and fades out, then waits for the next.
-    static std::shared_ptr<const engine::AnimatorController> coinChangeMachine();
+    // The floating coin change's "Fade": it shows, rises from its resting height (the y of its place)
+    // and fades out, then waits for the next.
+    static std::shared_ptr<const engine::AnimatorController> coinChangeMachine(float restingHeight);
 };
 
 }  // namespace holdfast

@@ -1,5 +1,6 @@
 #include "content/OptionsScreenBuilder.h"
 
+#include <optional>
 #include <string>
 
 #include "content/ClickSound.h"
@@ -23,9 +24,6 @@ namespace {
 
 using namespace uianchor;
 
-const glm::vec4 MutedShade{0.0f, 0.0f, 0.0f, 0.55f};
-const glm::vec4 MutedCross{0.95f, 0.25f, 0.2f, 1.0f};
-
 // Text ids of the labels, in the language tables.
 namespace text {
 constexpr int OptionsTitle = 101;
@@ -47,19 +45,20 @@ engine::SceneObject& settingSwitch(PanelMaker& make, engine::SceneObject& panel,
                                    const std::string& markerName) {
     engine::Button& button = make.button(name, panel, make.at(name), textId);
     button.onClick.bind(options, operation);
-    engine::Image& marker = make.image(markerName, button.object(), make.at(markerName), MutedShade);
+    engine::Image& marker =
+        make.image(markerName, button.object(), make.at(markerName), make.colour("MutedShade"));
     marker.picture = PanelMaker::ButtonPicture;
     marker.raycastTarget = false;
     make.label(markerName + "Cross", marker.object(), make.at(markerName + "Cross"),
                make.fontAt(markerName + "Cross"), "\u2715")
-        .faceColor = MutedCross;
+        .faceColor = make.colour("MutedCross");
     marker.object().SetActive(false);
     return marker.object();
 }
 
 // One of the buttons listed down the panel.
 engine::Button& lineButton(PanelMaker& make, engine::SceneObject& panel, const std::string& name, int textId,
-                           glm::vec4 face = PanelMaker::ButtonFace) {
+                           std::optional<glm::vec4> face = std::nullopt) {
     return make.button(name, panel, make.at(name), textId, face);
 }
 
@@ -68,7 +67,7 @@ engine::Button& lineButton(PanelMaker& make, engine::SceneObject& panel, const s
 void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canvas, engine::Component& menu,
                                  OverlayPanels& panels, Params& boot, PlayGamesScript& gameServices) {
     PanelMaker make(scene);
-    engine::SceneObject& panel = make.modalPanel("OptionsPanel", canvas, PanelMaker::Backdrop);
+    engine::SceneObject& panel = make.modalPanel("OptionsPanel", canvas, make.colour("Backdrop"));
     Options& options = panel.AddComponent<Options>();
     panels.Options = &options;
     make.caption("OptionsTitle", panel, make.at("OptionsTitle"), make.fontAt("OptionsTitle"),
@@ -88,9 +87,9 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     engine::Button& achievements = lineButton(make, panel, "BtnAchievements", text::Achievements);
     ClickSound::bindTo(achievements);
     achievements.onClick.bind(gameServices, "ShowAchievementsUI");
-    lineButton(make, panel, "BtnPrivacy", text::PrivacyPolicy, PanelMaker::QuietButtonFace)
+    lineButton(make, panel, "BtnPrivacy", text::PrivacyPolicy, make.colour("QuietButtonFace"))
         .onClick.bind(menu, "PrivacyPolicy");
-    lineButton(make, panel, "BtnEula", text::LicenceTerms, PanelMaker::QuietButtonFace)
+    lineButton(make, panel, "BtnEula", text::LicenceTerms, make.colour("QuietButtonFace"))
         .onClick.bind(menu, "Eula");
 
     // The menu sets the toggle from the profile as the panel opens; a change is the player's consent.
@@ -101,7 +100,8 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     panels.togglePrivacyPolicy = &consent;
 
     // Clear of the Options button under it and of everything else that acts on the main screen.
-    make.button("BtnQuitOptions", panel, make.at("BtnQuitOptions"), text::Close, PanelMaker::QuietButtonFace)
+    make.button("BtnQuitOptions", panel, make.at("BtnQuitOptions"), text::Close,
+                make.colour("QuietButtonFace"))
         .onClick.bind(options, "QuitOptions");
     engine::Label& version =
         make.label("VersionLabel", panel, make.at("VersionLabel"), make.fontAt("VersionLabel"));

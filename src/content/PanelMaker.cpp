@@ -21,29 +21,43 @@
 
 namespace holdfast {
 
-const glm::vec4 PanelMaker::Backdrop{0.06f, 0.08f, 0.14f, 0.97f};
-const glm::vec4 PanelMaker::ButtonFace{0.2f, 0.45f, 0.85f, 1.0f};
-const glm::vec4 PanelMaker::QuietButtonFace{0.35f, 0.38f, 0.45f, 1.0f};
-const glm::vec4 PanelMaker::Ink{0.0f, 0.0f, 0.0f, 1.0f};
-const glm::vec4 PanelMaker::TextPlate{0.043f, 0.07f, 0.133f, 0.75f};
-
 namespace {
 constexpr float CheckInset = 0.6f;  // share of the box the check mark covers
 constexpr float CaptionGap = 30.0f;
 constexpr float SignShare = 0.55f;  // height of a button's sign, as a share of the button's
-const glm::vec4 BoxFace{0.92f, 0.92f, 0.95f, 1.0f};
-const glm::vec4 CheckFace{0.15f, 0.7f, 0.3f, 1.0f};
 }  // namespace
 
-const WidgetLook& PanelMaker::look(const std::string& name) {
+const ScreenLayout& PanelMaker::layout() {
     if (!layout_) {
         const engine::Resources* resources = scene_.services().resources;
         if (resources == nullptr) throw engine::Fault("the screens need the game's assets for their layout");
         layout_ = std::make_shared<const ScreenLayout>(ContentData::loadScreens(*resources));
     }
-    const auto found = layout_->widgets.find(name);
-    if (found == layout_->widgets.end())
+    return *layout_;
+}
+
+const WidgetLook& PanelMaker::look(const std::string& name) {
+    const auto& widgets = layout().widgets;
+    const auto found = widgets.find(name);
+    if (found == widgets.end())
         throw ContentError("content/screens.xml: no <widget name=\"" + name + "\"> to place the screens' " +
+                           name);
+    return found->second;
+}
+
+glm::vec4 PanelMaker::colour(const std::string& role) {
+    const auto& colours = layout().colours;
+    const auto found = colours.find(role);
+    if (found == colours.end())
+        throw ContentError("content/screens.xml: no <colour name=\"" + role + "\"> for the screens' " + role);
+    return found->second;
+}
+
+const RowLook& PanelMaker::rowAt(const std::string& name) {
+    const auto& rows = layout().rows;
+    const auto found = rows.find(name);
+    if (found == rows.end())
+        throw ContentError("content/screens.xml: no <row name=\"" + name + "\"> to lay out the screens' " +
                            name);
     return found->second;
 }
@@ -125,7 +139,7 @@ engine::Image& PanelMaker::boosterIcon(const std::string& name, engine::SceneObj
     static constexpr const char* Pictures[] = {"boost", "shield", "hourglass"};
     if (booster < 0 || booster >= static_cast<int>(std::size(Pictures)))
         throw engine::Fault("no icon for booster " + std::to_string(booster));
-    engine::Image& disc = image(name, parent, place, TextPlate);
+    engine::Image& disc = image(name, parent, place, colour("TextPlate"));
     disc.picture = "circle";
     disc.raycastTarget = false;
     engine::Image& glyph = image(name + "Glyph", disc.object(),
@@ -136,14 +150,14 @@ engine::Image& PanelMaker::boosterIcon(const std::string& name, engine::SceneObj
 }
 
 engine::Button& PanelMaker::plainButton(const std::string& name, engine::SceneObject& parent,
-                                        const PanelPlace& place, glm::vec4 face) {
-    engine::Image& made = image(name, parent, place, face);
+                                        const PanelPlace& place, std::optional<glm::vec4> face) {
+    engine::Image& made = image(name, parent, place, face ? *face : colour("ButtonFace"));
     made.picture = ButtonPicture;
     return made.object().AddComponent<engine::Button>();
 }
 
 engine::Button& PanelMaker::button(const std::string& name, engine::SceneObject& parent,
-                                   const PanelPlace& place, int textId, glm::vec4 face) {
+                                   const PanelPlace& place, int textId, std::optional<glm::vec4> face) {
     engine::Button& made = plainButton(name, parent, place, face);
     engine::SceneObject& captionObject = panel(name + "Label", made.object());
     captionObject.AddComponent<engine::Label>().fontSize = TextFont;
@@ -152,8 +166,8 @@ engine::Button& PanelMaker::button(const std::string& name, engine::SceneObject&
 }
 
 engine::Button& PanelMaker::signButton(const std::string& name, engine::SceneObject& parent,
-                                       const PanelPlace& place, std::string sign, glm::vec4 face,
-                                       const std::string& picture) {
+                                       const PanelPlace& place, std::string sign,
+                                       std::optional<glm::vec4> face, const std::string& picture) {
     engine::Button& made = plainButton(name, parent, place, face);
     made.object().GetComponent<engine::Image>()->picture = picture;
     auto& shown = panel(name + "Label", made.object()).AddComponent<engine::Label>();
@@ -165,12 +179,12 @@ engine::Button& PanelMaker::signButton(const std::string& name, engine::SceneObj
 engine::Toggle& PanelMaker::toggle(const std::string& name, engine::SceneObject& parent,
                                    const PanelPlace& place, int textId) {
     const PanelPlace box{place.anchor, place.position, {place.size.y, place.size.y}};
-    engine::Image& boxImage = image(name, parent, box, BoxFace);
+    engine::Image& boxImage = image(name, parent, box, colour("BoxFace"));
     boxImage.picture = PanelPicture;
     engine::Toggle& made = boxImage.object().AddComponent<engine::Toggle>();
-    made.graphic =
-        &image(name + "Check", made.object(), {{0.5f, 0.5f}, {0.0f, 0.0f}, box.size * CheckInset}, CheckFace)
-             .object();
+    made.graphic = &image(name + "Check", made.object(), {{0.5f, 0.5f}, {0.0f, 0.0f}, box.size * CheckInset},
+                          colour("CheckFace"))
+                        .object();
     made.graphic->GetComponent<engine::Image>()->picture = PanelPicture;
     made.graphic->GetComponent<engine::Image>()->raycastTarget = false;
     // The caption starts a little right of the box; its pivot is its own right edge.
@@ -184,14 +198,14 @@ engine::Toggle& PanelMaker::toggle(const std::string& name, engine::SceneObject&
 engine::Label& PanelMaker::platedLabel(const std::string& name, engine::SceneObject& parent,
                                        const PanelPlace& place, float font, std::string shown) {
     engine::Label& made = label(name, parent, place, font, std::move(shown));
-    made.plate = TextPlate;
+    made.plate = colour("TextPlate");
     return made;
 }
 
 engine::Label& PanelMaker::platedCaption(const std::string& name, engine::SceneObject& parent,
                                          const PanelPlace& place, float font, int textId) {
     engine::Label& made = caption(name, parent, place, font, textId);
-    made.plate = TextPlate;
+    made.plate = colour("TextPlate");
     return made;
 }
 

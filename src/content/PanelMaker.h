@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,7 @@ class Toggle;
 
 namespace holdfast {
 
+struct RowLook;
 struct ScreenLayout;
 struct WidgetLook;
 
@@ -37,11 +39,6 @@ public:
     static constexpr float BigFont = 64.0f;
     static constexpr float TextFont = 44.0f;
     static constexpr float SmallFont = 32.0f;
-    static const glm::vec4 Backdrop;
-    static const glm::vec4 ButtonFace;
-    static const glm::vec4 QuietButtonFace;
-    static const glm::vec4 Ink;        // dark text on light faces
-    static const glm::vec4 TextPlate;  // behind light text drawn straight over the playfield
     // Built-in pictures that keep their rounded corners at any size: buttons stand on a darker lip.
     static constexpr const char* ButtonPicture = "button";
     static constexpr const char* PanelPicture = "roundedRect";
@@ -53,6 +50,12 @@ public:
     PanelPlace at(const std::string& name);
     // The font size screens.xml gives the text of the widget of that name.
     float fontAt(const std::string& name);
+    // The colour screens.xml gives that role ("ButtonFace", "Backdrop", "Ink" for dark text on light
+    // faces, "TextPlate" behind light text straight over the playfield …); a missing one is a
+    // ContentError naming the file.
+    glm::vec4 colour(const std::string& role);
+    // The row of buttons of that name in screens.xml; faults as at's.
+    const RowLook& rowAt(const std::string& name);
     // Every widget screens.xml places must have been built: a name the scene lacks is a mistake in
     // the file (a ContentError naming it).
     static void checkEveryPlaceUsed(const engine::Scene& scene, const ScreenLayout& layout);
@@ -85,21 +88,23 @@ public:
     // the text plates' colour, so that it reads over any world or face; it takes no touch.
     engine::Image& boosterIcon(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
                                int booster);
-    // A button with its translated caption ("<name>Label") filling it.
+    // A button with its translated caption ("<name>Label") filling it. Without a face of its own it
+    // takes the screens' ButtonFace.
     engine::Button& button(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
-                           int textId, glm::vec4 face = ButtonFace);
+                           int textId, std::optional<glm::vec4> face = std::nullopt);
     // A button showing a fixed sign ("<name>Label", not translated) sized to its height, on any picture.
     engine::Button& signButton(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
-                               std::string sign, glm::vec4 face = ButtonFace,
+                               std::string sign, std::optional<glm::vec4> face = std::nullopt,
                                const std::string& picture = ButtonPicture);
     // A button with no caption of its own; the caller puts labels on it.
     engine::Button& plainButton(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
-                                glm::vec4 face = ButtonFace);
+                                std::optional<glm::vec4> face = std::nullopt);
     // A switch: its box, a check mark "<name>Check" shown while on, and a translated caption beside it.
     engine::Toggle& toggle(const std::string& name, engine::SceneObject& parent, const PanelPlace& place,
                            int textId);
 
 private:
+    const ScreenLayout& layout();
     const WidgetLook& look(const std::string& name);
 
     engine::Scene& scene_;

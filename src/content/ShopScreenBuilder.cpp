@@ -27,14 +27,6 @@ namespace {
 
 using namespace uianchor;
 
-const glm::vec4 CoinGold{1.0f, 0.8f, 0.2f, 1.0f};
-const glm::vec4 BoosterFace{0.16f, 0.36f, 0.62f, 1.0f};
-const glm::vec4 PackFace{0.55f, 0.42f, 0.12f, 1.0f};
-const glm::vec4 VideoRed{0.85f, 0.15f, 0.15f, 1.0f};
-const glm::vec4 DialogFace{0.95f, 0.95f, 0.97f, 1.0f};
-const glm::vec4 ConfirmFace{1.0f, 0.85f, 0.35f, 1.0f};
-const glm::vec4 Dim{0.0f, 0.0f, 0.0f, 0.6f};
-
 // The balance and booster stock of the main screen stay visible above the shop.
 constexpr float ShopTopMargin = 260.0f;
 
@@ -55,7 +47,7 @@ constexpr int Back = 218;
 
 // A coin picture beside an amount.
 void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& parent) {
-    make.image(name, parent, make.at(name), CoinGold).picture = "coin";
+    make.image(name, parent, make.at(name), make.colour("CoinGold")).picture = "coin";
 }
 
 void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop& shop,
@@ -65,7 +57,7 @@ void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop&
     for (int id = 0; id < Shop::BoosterCount; ++id) {
         const std::string name = "BtnBonus" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
-        engine::Button& button = make.plainButton(name, shopPanel, make.at(name), BoosterFace);
+        engine::Button& button = make.plainButton(name, shopPanel, make.at(name), make.colour("BoosterFace"));
         button.onClick.bind(menu, "GetBonus", id);
         engine::SceneObject& face = button.object();
         make.caption(name + "Name", face, make.at(name + "Name"), make.fontAt(name + "Name"),
@@ -85,7 +77,7 @@ void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
     for (int id = 0; id < Shop::CoinPackCount; ++id) {
         const std::string name = "BtnCoins" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
-        engine::Button& button = make.plainButton(name, shopPanel, make.at(name), PackFace);
+        engine::Button& button = make.plainButton(name, shopPanel, make.at(name), make.colour("PackFace"));
         button.onClick.bind(shop, "BuyCoins", id);
         engine::SceneObject& face = button.object();
         make.caption(name + "Name", face, make.at(name + "Name"), make.fontAt(name + "Name"),
@@ -108,7 +100,8 @@ void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
     engine::SceneObject& face = button.object();
     make.caption("FreeCoinsCaption", face, make.at("FreeCoinsCaption"), make.fontAt("FreeCoinsCaption"),
                  text::FreeCoins);
-    engine::Image& videoMark = make.image("FreeCoinsAd", face, make.at("FreeCoinsAd"), VideoRed);
+    engine::Image& videoMark =
+        make.image("FreeCoinsAd", face, make.at("FreeCoinsAd"), make.colour("VideoRed"));
     videoMark.picture = "circle";
     videoMark.raycastTarget = false;
     make.label("FreeCoinsAdSign", videoMark.object(), make.at("FreeCoinsAdSign"),
@@ -121,7 +114,7 @@ void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
 
 engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canvas, engine::Component& menu,
                                     OverlayPanels& panels, const EconomyTuning& economy) {
-    engine::SceneObject& shopPanel = make.modalPanel("ShopPanel", canvas, PanelMaker::Backdrop);
+    engine::SceneObject& shopPanel = make.modalPanel("ShopPanel", canvas, make.colour("Backdrop"));
     auto& layout = shopPanel.RequireComponent<engine::RectTransform>();
     layout.pivot = {0.5f, 0.0f};
     layout.sizeDelta = {0.0f, -ShopTopMargin};
@@ -134,44 +127,48 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
     buildFreeCoins(make, shopPanel, shop, menu);
     // Beside the free coins, over a spot of the main screen where nothing acts: a second tap of a
     // double tap on Shop or on this button meets no button and no start block.
-    make.button("BtnShopReturn", shopPanel, make.at("BtnShopReturn"), text::Back, PanelMaker::QuietButtonFace)
+    make.button("BtnShopReturn", shopPanel, make.at("BtnShopReturn"), text::Back,
+                make.colour("QuietButtonFace"))
         .onClick.bind(shop, "BtnReturn");
     shopPanel.SetActive(false);  // opened by the menu's OpenShop
     return shopPanel;
 }
 
-void buildPopup(PanelMaker& make, engine::SceneObject& canvas, engine::Component& menu, PurchasePopup& shown) {
-    engine::SceneObject& popup = make.modalPanel("BuyPopup", canvas, Dim);
+void buildPopup(PanelMaker& make, engine::SceneObject& canvas, engine::Component& menu,
+                PurchasePopup& shown) {
+    engine::SceneObject& popup = make.modalPanel("BuyPopup", canvas, make.colour("PopupDim"));
     shown.BuyPopup = &popup;
     // At the top of the screen, where the main screen and the shop have no button between the
     // carousel's arrows: after the first tap of a double tap confirms or cancels, the second lands on
     // a caption, never on a coin pack, a booster, an arrow or the unlock button. Everything that acts
     // there is pinned to the top or lies further out, so this holds in every window shape.
-    engine::SceneObject& dialog = make.image("BuyDialog", popup, make.at("BuyDialog"), DialogFace).object();
+    engine::SceneObject& dialog =
+        make.image("BuyDialog", popup, make.at("BuyDialog"), make.colour("DialogFace")).object();
     dialog.GetComponent<engine::Image>()->picture = "roundedRect";
 
     engine::Text& message =
         make.text("BuyPopupText", dialog, make.at("BuyPopupText"), make.fontAt("BuyPopupText"));
-    message.color = PanelMaker::Ink;
+    message.color = make.colour("Ink");
     shown.BuyPopupText = &message;
 
-    shown.BtnBuyConfirm = &make.plainButton("BtnBuyConfirm", dialog, make.at("BtnBuyConfirm"), ConfirmFace);
+    shown.BtnBuyConfirm =
+        &make.plainButton("BtnBuyConfirm", dialog, make.at("BtnBuyConfirm"), make.colour("ConfirmFace"));
     ClickSound::bindTo(*shown.BtnBuyConfirm);
     engine::SceneObject& confirm = shown.BtnBuyConfirm->object();
     shown.PriceText = &make.label("PriceText", confirm, make.at("PriceText"), make.fontAt("PriceText"));
-    shown.PriceText->faceColor = PanelMaker::Ink;
-    shown.PriceIcon = &make.image("PriceIcon", confirm, make.at("PriceIcon"), CoinGold);
+    shown.PriceText->faceColor = make.colour("Ink");
+    shown.PriceIcon = &make.image("PriceIcon", confirm, make.at("PriceIcon"), make.colour("CoinGold"));
     shown.PriceIcon->picture = "coin";
     shown.PriceIcon->raycastTarget = false;
     // The price's caption comes and goes with the coin, above the confirm button.
     make.caption("PriceCaption", shown.PriceIcon->object(), make.at("PriceCaption"),
                  make.fontAt("PriceCaption"), text::Price)
-        .faceColor = PanelMaker::Ink;
+        .faceColor = make.colour("Ink");
     shown.WatchAdText =
         &make.label("WatchAdText", confirm, make.at("WatchAdText"), make.fontAt("WatchAdText"));
-    shown.WatchAdText->faceColor = PanelMaker::Ink;
+    shown.WatchAdText->faceColor = make.colour("Ink");
 
-    make.button("BtnBuyCancel", dialog, make.at("BtnBuyCancel"), text::Cancel, PanelMaker::QuietButtonFace)
+    make.button("BtnBuyCancel", dialog, make.at("BtnBuyCancel"), text::Cancel, make.colour("QuietButtonFace"))
         .onClick.bind(menu, "BuyCancel");
     popup.SetActive(false);  // opened by the menu's purchase operations
 }

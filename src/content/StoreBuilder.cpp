@@ -18,9 +18,6 @@ namespace holdfast {
 
 namespace {
 
-const glm::vec4 SheetDim{0.0f, 0.0f, 0.0f, 0.6f};
-const glm::vec4 SheetFace{0.95f, 0.95f, 0.97f, 1.0f};
-const glm::vec4 ConfirmFace{0.2f, 0.6f, 0.3f, 1.0f};
 // The store's own words, not the game's texts.
 constexpr const char* SheetTitle = "Test purchase";
 constexpr const char* SheetNote = "Test mode: nothing is charged";
@@ -42,23 +39,25 @@ void StoreBuilder::build(engine::Scene& scene) {
     engine::SceneObject& sheet = scene.CreateObject("StoreSheet");
     sheet.AddComponent<engine::Canvas>().sortOrder = SheetSortOrder;
     sheet.AddComponent<engine::RectTransform>().fillParent();
-    sheet.AddComponent<engine::Image>().color = SheetDim;
+    sheet.AddComponent<engine::Image>().color = make.colour("SheetDim");
     sheet.AddComponent<engine::ModalPanel>();
     view.sheet = &sheet;
 
-    engine::Image& dialog = make.image("StoreSheetDialog", sheet, make.at("StoreSheetDialog"), SheetFace);
+    engine::Image& dialog =
+        make.image("StoreSheetDialog", sheet, make.at("StoreSheetDialog"), make.colour("SheetFace"));
     dialog.picture = PanelMaker::PanelPicture;
     engine::SceneObject& face = dialog.object();
     make.label("StoreSheetTitle", face, make.at("StoreSheetTitle"), make.fontAt("StoreSheetTitle"),
                SheetTitle)
-        .faceColor = PanelMaker::Ink;
+        .faceColor = make.colour("Ink");
     view.product = &make.label("StoreSheetProduct", face, make.at("StoreSheetProduct"),
                                make.fontAt("StoreSheetProduct"));
-    view.product->faceColor = PanelMaker::Ink;
+    view.product->faceColor = make.colour("Ink");
     make.label("StoreSheetNote", face, make.at("StoreSheetNote"), make.fontAt("StoreSheetNote"), SheetNote)
-        .faceColor = PanelMaker::Ink;
-    sheetButton(make, face, "BtnStoreConfirm", ConfirmFace, "Confirm").onClick.bind(view, "Confirm");
-    sheetButton(make, face, "BtnStoreCancel", PanelMaker::QuietButtonFace, "Cancel")
+        .faceColor = make.colour("Ink");
+    sheetButton(make, face, "BtnStoreConfirm", make.colour("StoreConfirmFace"), "Confirm")
+        .onClick.bind(view, "Confirm");
+    sheetButton(make, face, "BtnStoreCancel", make.colour("QuietButtonFace"), "Cancel")
         .onClick.bind(view, "Cancel");
     sheet.SetActive(false);
 }

@@ -43,8 +43,6 @@ constexpr GamesPlayedMilestone GamesPlayed[] = {
     {100, GameServiceIds::achievement_play_100}, {200, GameServiceIds::achievement_play_200},
 };
 
-// Every third run started since launch ends with an interstitial.
-constexpr std::int32_t RunsPerInterstitial = 3;
 constexpr float BannerPollSeconds = 0.5f;
 
 }  // namespace
@@ -81,7 +79,7 @@ void Menu::Start() {
     animator = object().GetComponent<engine::Animator>();
     ad = object().GetComponent<InterstitialAdsScript>();
     bannerAd = object().GetComponent<BannerAdScript>();
-    retryTime = RetryOffer;
+    retryTime = timings.retryOffer;
     closeAtStart();
     if (BuyPopup != nullptr) closePopup();
     Instance = this;
@@ -118,7 +116,7 @@ void Menu::OnGameStart() {
 void Menu::ReturnToMenu() {
     reward.clear();
     Sound::PlayMusic(MusicState::Lobby);
-    if (gameCount % RunsPerInterstitial == 0 || shouldAdShow)
+    if (gameCount % runsPerInterstitial == 0 || shouldAdShow)
         need(ad, "interstitial bridge").ShowInterstitialAd();
     MotorGame& game = runController();
     game.UpdateStats();

@@ -15,6 +15,7 @@
 #include "ui/GameHud.h"
 #include "ui/GameOverScreen.h"
 #include "ui/MainScreen.h"
+#include "ui/MenuTimings.h"
 #include "ui/OverlayPanels.h"
 #include "ui/PurchasePopup.h"
 #include "ui/WorldCarousel.h"
@@ -47,10 +48,6 @@ struct Menu : engine::ComponentOf<Menu>,
               ConsentScreen,
               FingerChoiceScreen {
     static constexpr const char* TypeName = "Menu";
-    // The retry offer's gauge steps: one every RetryStepSeconds of game time, each RetryStep long.
-    static constexpr float RetryStepSeconds = 0.05f;
-    static constexpr Duration RetryStep = Duration::fromMilliseconds(50);
-    static constexpr Duration RetryOffer = Duration::fromSeconds(5);
     static constexpr int NewRecordText = 31;  // the game-over caption of a beaten best score
 
     static Menu* Instance;                 // the single instance, set when the scene starts
@@ -59,6 +56,7 @@ struct Menu : engine::ComponentOf<Menu>,
     bool isInGame = false;                 // a run or its game-over screen is on display
     std::uint32_t MoneyToAdd = 0;          // coins of the last run, credited on return
     std::int32_t tutostate = 0;            // tutorial step counter
+    MenuTimings timings;                   // the retry offer's and the loading bar's pace
 
     // Registers the "menu" snapshot section and reads the web pages' addresses.
     void OnCreate() override;

@@ -36,9 +36,9 @@ void Menu::OnGameEnd(int score, int resource) {
 
 engine::Routine Menu::RetryButton() {
     while (retryTime > retryTimeCurrent) {
-        co_await engine::WaitForSeconds{RetryStepSeconds};
+        co_await engine::WaitForSeconds{timings.retryStepSeconds};
         // A fixed step per wait, whatever time actually passed.
-        retryTimeCurrent += RetryStep;
+        retryTimeCurrent += timings.retryStep;
         showRetryLeft();
     }
     withdrawRetry();

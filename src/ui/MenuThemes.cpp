@@ -32,11 +32,8 @@ constexpr int LockedInstructionText = 1;
 constexpr int BestScoreText = 2;
 constexpr int WorldCaptionText = 49;
 constexpr int FirstWorldNameText = 50;
-// The arrows rest this long after a change; the loading bar fills in equal steps this far apart.
+// The arrows rest this long after a change.
 constexpr float ArrowRestSeconds = 0.1f;
-constexpr int LoadingSteps = 20;
-constexpr float LoadingStepFill = 0.05f;
-constexpr float LoadingStepSeconds = 0.01f;
 
 // The world achievement by world index; the first world is owned from the start and has none.
 constexpr const char* WorldAchievements[NumberOfThemes] = {
@@ -139,19 +136,20 @@ engine::Routine Menu::LoadTheme() {
     engine::SceneObject& panel = need(bar.object().parent(), "loading panel");
     bar.fillAmount = 0.0f;
     panel.SetActive(true);
+    const float stepFill = 1.0f / static_cast<float>(timings.loadingSteps);
     int i = 0;
-    co_await engine::WaitForSeconds{LoadingStepSeconds};
+    co_await engine::WaitForSeconds{timings.loadingStepSeconds};
     while (true) {
-        bar.fillAmount = static_cast<float>(i + 1) * LoadingStepFill;
+        bar.fillAmount = static_cast<float>(i + 1) * stepFill;
         i += 1;
-        if (i == LoadingSteps) {
+        if (i >= timings.loadingSteps) {
             panel.SetActive(false);
             // Touches stay blocked until the finger that browsed is lifted.
             runController().StartCoroutine("PointerTimeout");
             isLoading = false;
             co_return;
         }
-        co_await engine::WaitForSeconds{LoadingStepSeconds};
+        co_await engine::WaitForSeconds{timings.loadingStepSeconds};
     }
 }
 

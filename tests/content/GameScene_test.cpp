@@ -22,6 +22,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLookup.h"
 #include "playfield/Block.h"
 #include "playfield/Carrier.h"
 #include "playfield/Generation.h"
@@ -273,6 +275,94 @@ INSTANTIATE_TEST_SUITE_P(Widgets, ScreensMistakeTest,
                                                       "name=\"BtnCoins5\"",
                                                       "no <widget name=\"BtnCoins4\">"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ColoursRowsAndTimings, ScreensMistakeTest,
+    ::testing::Values(
+        HudMistake{"MissingColour", "name=\"VideoRed\"", "name=\"VideoBlue\"",
+                   "no <colour name=\"VideoRed\">"},
+        HudMistake{"ChannelOutOfRange", "value=\"0.85 0.15 0.15 1\"", "value=\"0.85 0.15 1.5 1\"",
+                   "is not a colour"},
+        HudMistake{"ThreeChannels", "value=\"0.85 0.15 0.15 1\"", "value=\"0.85 0.15 0.15\"",
+                   "is not a colour"},
+        HudMistake{"MissingRow", "<row name=\"BtnFinger\"", "<row name=\"BtnFingers\"",
+                   "no <row name=\"BtnFinger\">"},
+        HudMistake{"RowWithoutSpacing", "spacing=\"230\"", "", "missing attribute 'spacing'"},
+        HudMistake{"MissingTimings",
+                   "<timings retryOfferSeconds=\"5\" retryStepSeconds=\"0.05\" loadingSteps=\"20\" "
+                   "loadingStepSeconds=\"0.01\"/>",
+                   "", "missing element <timings>"},
+        HudMistake{"NoLoadingSteps", "loadingSteps=\"20\"", "loadingSteps=\"0\"", "outside 1 .. 100"},
+        HudMistake{"GarbledRetryOffer", "retryOfferSeconds=\"5\"", "retryOfferSeconds=\"five\"",
+                   "is not a finite number"},
+        HudMistake{"RetryStepLongerThanTheOffer", "retryOfferSeconds=\"5\"", "retryOfferSeconds=\"0.02\"",
+                   "longer than the whole offer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One change to a content file and what it must change on the built screens.
+struct ScreensData {
+    const char* name;
+    friend void PrintTo(const ScreensData& c, std::ostream* out) { *out << c.name; }
+    const char* file;
+    const char* find;
+    const char* replace;
+    void (*check)(const engine::Scene& scene);
+};
+
+const engine::RectTransform& placeOf(const engine::Scene& scene, const std::string& name) {
+    const engine::SceneObject* found = engine::UiLookup::find(scene, name);
+    if (found == nullptr) throw std::runtime_error("no UI object " + name);
+    return *found->GetComponent<engine::RectTransform>();
+}
+
+class ScreensDataTest : public SceneFixture, public ::testing::WithParamInterface<ScreensData> {};
+
+TEST_P(ScreensDataTest, TheScreensTakeItFromTheContentFiles) {
+    const std::string path = std::string(HOLDFAST_SOURCE_DIR) + "/assets/content/" + GetParam().file + ".xml";
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(GetParam().find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(GetParam().find).size(), GetParam().replace);
+    resources.addText(std::string("content/") + GetParam().file, text);
+    build();
+    begin();
+    GetParam().check(*scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreensDataTest,
+    ::testing::Values(
+        ScreensData{"ButtonFace", "screens", "value=\"0.2 0.45 0.85 1\"", "value=\"#336699\"",
+                    [](const engine::Scene& scene) {
+                        const auto* face = placeOf(scene, "BtnShop").object().GetComponent<engine::Image>();
+                        EXPECT_EQ(face->color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+                    }},
+        ScreensData{"FingerRowSpacing", "screens", "spacing=\"230\"", "spacing=\"300\"",
+                    [](const engine::Scene& scene) {
+                        EXPECT_EQ(placeOf(scene, "BtnFinger1").anchoredPosition.x -
+                                      placeOf(scene, "BtnFinger0").anchoredPosition.x,
+                                  300.0f);
+                        EXPECT_EQ(placeOf(scene, "BtnFinger0").anchoredPosition.y, 290.0f);
+                    }},
+        ScreensData{"CoinChangePlace", "screens", "position=\"140 -250\"", "position=\"200 -300\"",
+                    [](const engine::Scene& scene) {
+                        EXPECT_EQ(placeOf(scene, "AddMoney").anchoredPosition, glm::vec2(200.0f, -300.0f));
+                    }},
+        ScreensData{"Timings", "screens",
+                    "retryOfferSeconds=\"5\" retryStepSeconds=\"0.05\" loadingSteps=\"20\"",
+                    "retryOfferSeconds=\"2.5\" retryStepSeconds=\"0.1\" loadingSteps=\"4\"",
+                    [](const engine::Scene&) {
+                        const holdfast::MenuTimings& timings = holdfast::Menu::Instance->timings;
+                        EXPECT_EQ(timings.retryOffer, holdfast::Duration::fromMilliseconds(2500));
+                        EXPECT_EQ(timings.retryStep, holdfast::Duration::fromMilliseconds(100));
+                        EXPECT_EQ(timings.retryStepSeconds, 0.1f);
+                        EXPECT_EQ(timings.loadingSteps, 4);
+                    }},
+        ScreensData{
+            "RunsPerInterstitial", "economy", "everyRuns=\"3\"", "everyRuns=\"5\"",
+            [](const engine::Scene&) { EXPECT_EQ(holdfast::Menu::Instance->runsPerInterstitial, 5); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameSceneTest, AHazardSoundThatIsNotAmongTheClipsStopsTheBuild) {
     std::ifstream in(std::string(HOLDFAST_SOURCE_DIR) + "/assets/content/Forest.xml");
