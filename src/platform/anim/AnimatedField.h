@@ -10,17 +10,15 @@ namespace engine {
 // ("color.a", "anchoredPosition.x"): the field's name, a dot, and x y z w or r g b a.
 class AnimatedField {
 public:
-    // Sets the channel and returns true when property names a channel of the field; false otherwise.
+    // The channel property names in the field's vector, or null when it names none of them.
     template <int N>
-    static bool setChannel(std::string_view property, std::string_view field, glm::vec<N, float>& vector,
-                           float value) {
+    static float* channel(std::string_view property, std::string_view field, glm::vec<N, float>& vector) {
         if (property.size() != field.size() + 2 || !property.starts_with(field) ||
             property[field.size()] != '.')
-            return false;
+            return nullptr;
         const int index = channelIndex(property.back());
-        if (index < 0 || index >= N) return false;
-        vector[index] = value;
-        return true;
+        if (index < 0 || index >= N) return nullptr;
+        return &vector[index];
     }
 
 private:

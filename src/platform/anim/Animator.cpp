@@ -187,6 +187,7 @@ SceneObject* Animator::targetOf(const AnimationClip& clip, std::size_t curve) {
         const auto& curves = clip.curves();
         binding_.targets.resize(curves.size());
         binding_.takers.assign(curves.size(), nullptr);
+        binding_.fields.assign(curves.size(), nullptr);
         for (std::size_t i = 0; i < curves.size(); ++i) binding_.targets[i] = object().Find(curves[i].path());
         binding_.clip = &clip;
         binding_.stamp = stamp;
@@ -207,18 +208,30 @@ const std::vector<float>& Animator::samplesAt(const AnimationClip& clip, float t
 
 bool Animator::setComponentValue(SceneObject& target, std::size_t curve, const std::string& property,
                                  float value) {
+    if (float* field = binding_.fields[curve]) {
+        *field = value;
+        return true;
+    }
     Component*& taker = binding_.takers[curve];
     if (taker) return taker->setAnimatedValue(property, value);
     const auto& components = target.components();
-    for (std::size_t i = 0; i < components.size(); ++i)
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (float* field = components[i]->animatedField(property)) {
+            binding_.fields[curve] = field;
+            taker = components[i].get();
+            *field = value;
+            return true;
+        }
         if (components[i]->setAnimatedValue(property, value)) {
             taker = components[i].get();
             return true;
         }
+    }
     return false;
 }
 
-void Animator::setRotationAxis(std::vector<RotationWrite>& writes, SceneObject& target, int axis, float degrees) {
+void Animator::setRotationAxis(std::vector<RotationWrite>& writes, SceneObject& target, int axis,
+                               float degrees) {
     auto it = std::find_if(writes.begin(), writes.end(),
                            [&](const RotationWrite& w) { return w.target == &target; });
     if (it == writes.end()) it = writes.insert(writes.end(), RotationWrite{&target});

@@ -66,7 +66,8 @@ private:
         glm::vec3 degrees{0.0f};
         glm::bvec3 keyed{false};
     };
-    static void setRotationAxis(std::vector<RotationWrite>& writes, SceneObject& target, int axis, float degrees);
+    static void setRotationAxis(std::vector<RotationWrite>& writes, SceneObject& target, int axis,
+                                float degrees);
     static void applyRotations(const std::vector<RotationWrite>& writes);
 
     const AnimatorController& requireController() const;
@@ -88,9 +89,9 @@ private:
     void reportBinding(const AnimationClip& clip, const AnimationCurve& curve, std::string_view problem);
 
     std::shared_ptr<const AnimatorController> controller_;
-    const AnimatorController* playing_ = nullptr;         // the controller of the round under way
+    const AnimatorController* playing_ = nullptr;        // the controller of the round under way
     std::shared_ptr<const AnimatorController> retired_;  // replaced during that round
-    std::vector<char> values_;  // per parameter: trigger set, or the bool's value
+    std::vector<char> values_;                           // per parameter: trigger set, or the bool's value
     std::size_t state_ = 0;
     double elapsed_ = 0.0;
     bool entering_ = false;  // the events at time 0 are still due
@@ -104,6 +105,7 @@ private:
         std::uint64_t stamp = 0;
         std::vector<SceneObject*> targets;
         std::vector<Component*> takers;  // the component that took a curve's value, once one has
+        std::vector<float*> fields;      // the taker's field, for a value kept as a plain number
         Binding() = default;
         Binding(const Binding&) {}
         Binding& operator=(const Binding&) = delete;

@@ -11,13 +11,10 @@ glm::vec3 DirectionalLight::direction() const {
     return glm::normalize(object().rotation() * glm::vec3(0.0f, 0.0f, -1.0f));
 }
 
-bool DirectionalLight::setAnimatedValue(std::string_view property, float value) {
-    if (property == "intensity") {
-        intensity = value;
-        return true;
-    }
-    return AnimatedField::setChannel(property, "color", color, value) ||
-           AnimatedField::setChannel(property, "ambient", ambient, value);
+float* DirectionalLight::animatedField(std::string_view property) {
+    if (property == "intensity") return &intensity;
+    if (float* channel = AnimatedField::channel(property, "color", color)) return channel;
+    return AnimatedField::channel(property, "ambient", ambient);
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
     // The way the light travels, in world space (unit length).
     glm::vec3 direction() const;
     // Animated: color.r/g/b, intensity, ambient.r/g/b.
-    bool setAnimatedValue(std::string_view property, float value) override;
+    float* animatedField(std::string_view property) override;
 };
 
 }  // namespace engine

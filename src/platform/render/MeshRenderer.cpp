@@ -4,12 +4,9 @@
 
 namespace engine {
 
-bool MeshRenderer::setAnimatedValue(std::string_view property, float value) {
-    if (property == "emissive") {
-        emissive = value;
-        return true;
-    }
-    return AnimatedField::setChannel(property, "color", color, value);
+float* MeshRenderer::animatedField(std::string_view property) {
+    if (property == "emissive") return &emissive;
+    return AnimatedField::channel(property, "color", color);
 }
 
 }  // namespace engine

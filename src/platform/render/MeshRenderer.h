@@ -24,7 +24,7 @@ public:
     float emissive = 0.0f;      // 0 lit only .. 1 the colour glows at full strength whatever the light
 
     // Animated: color.r/g/b/a, emissive.
-    bool setAnimatedValue(std::string_view property, float value) override;
+    float* animatedField(std::string_view property) override;
 };
 
 }  // namespace engine

@@ -11,10 +11,8 @@ void PostProcessVolume::setProfile(const PostProcessProfile& profile) {
     profile_ = std::make_shared<const PostProcessProfile>(profile);
 }
 
-bool PostProcessVolume::setAnimatedValue(std::string_view property, float value) {
-    if (property != "weight") return false;
-    weight = value;
-    return true;
+float* PostProcessVolume::animatedField(std::string_view property) {
+    return property == "weight" ? &weight : nullptr;
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ public:
     PostProcessProfile effective() const { return profile().weighted(weight); }
 
     // Animated: weight.
-    bool setAnimatedValue(std::string_view property, float value) override;
+    float* animatedField(std::string_view property) override;
 
 private:
     std::shared_ptr<const PostProcessProfile> profile_;

@@ -62,12 +62,19 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     // Re-points references to objects or components of a copied template at their copies.
     virtual void remap(const CloneMap&) {}
-    // Animation clips key component values by name ("fillAmount", "color.a" …); false if unknown.
-    // Whether a name is taken depends on the name alone: an animator remembers who took it.
-    virtual bool setAnimatedValue(std::string_view property, float value) {
+    // Animation clips key component values by name ("fillAmount", "color.a" …). Whether a name is
+    // taken depends on the name alone: an animator remembers who took it. A value kept as a plain
+    // number is named by its field, which an animator then writes straight to every frame.
+    virtual float* animatedField(std::string_view property) {
         (void)property;
-        (void)value;
-        return false;
+        return nullptr;
+    }
+    // Sets a named value; false if unknown. Overridden only for values that are not a plain number.
+    virtual bool setAnimatedValue(std::string_view property, float value) {
+        float* field = animatedField(property);
+        if (field == nullptr) return false;
+        *field = value;
+        return true;
     }
 
     SceneObject& object() const { return *object_; }

@@ -12,12 +12,9 @@ float Image::visibleFill() const {
     return std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f);
 }
 
-bool Image::setAnimatedValue(std::string_view property, float value) {
-    if (property == "fillAmount") {
-        fillAmount = value;
-        return true;
-    }
-    return AnimatedField::setChannel(property, "color", color, value);
+float* Image::animatedField(std::string_view property) {
+    if (property == "fillAmount") return &fillAmount;
+    return AnimatedField::channel(property, "color", color);
 }
 
 }  // namespace engine

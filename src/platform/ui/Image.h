@@ -28,7 +28,7 @@ public:
     float visibleFill() const;
 
     // Animated: fillAmount, color.r/g/b/a.
-    bool setAnimatedValue(std::string_view property, float value) override;
+    float* animatedField(std::string_view property) override;
 };
 
 }  // namespace engine

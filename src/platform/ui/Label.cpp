@@ -8,13 +8,10 @@ std::vector<RichText::Run> Label::runs() const {
     return RichText::parse(text, {fontSize, faceColor});
 }
 
-bool Label::setAnimatedValue(std::string_view property, float value) {
-    if (property == "fontSize") {
-        fontSize = value;
-        return true;
-    }
-    return AnimatedField::setChannel(property, "faceColor", faceColor, value) ||
-           AnimatedField::setChannel(property, "color", faceColor, value);
+float* Label::animatedField(std::string_view property) {
+    if (property == "fontSize") return &fontSize;
+    if (float* channel = AnimatedField::channel(property, "faceColor", faceColor)) return channel;
+    return AnimatedField::channel(property, "color", faceColor);
 }
 
 }  // namespace engine

@@ -30,7 +30,7 @@ public:
     std::vector<RichText::Run> runs() const;
 
     // Animated: faceColor.r/g/b/a (also as color.*), fontSize.
-    bool setAnimatedValue(std::string_view property, float value) override;
+    float* animatedField(std::string_view property) override;
 };
 
 }  // namespace engine

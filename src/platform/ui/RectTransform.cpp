@@ -23,12 +23,15 @@ Rect RectTransform::screenRect() const {
     return placement ? placement->rect() : Rect{};
 }
 
-bool RectTransform::setAnimatedValue(std::string_view property, float value) {
-    return AnimatedField::setChannel(property, "anchoredPosition", anchoredPosition, value) ||
-           AnimatedField::setChannel(property, "sizeDelta", sizeDelta, value) ||
-           AnimatedField::setChannel(property, "anchorMin", anchorMin, value) ||
-           AnimatedField::setChannel(property, "anchorMax", anchorMax, value) ||
-           AnimatedField::setChannel(property, "pivot", pivot, value);
+float* RectTransform::animatedField(std::string_view property) {
+    for (const auto& [name, field] :
+         {std::pair<std::string_view, glm::vec2*>{"anchoredPosition", &anchoredPosition},
+          {"sizeDelta", &sizeDelta},
+          {"anchorMin", &anchorMin},
+          {"anchorMax", &anchorMax},
+          {"pivot", &pivot}})
+        if (float* channel = AnimatedField::channel(property, name, *field)) return channel;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ public:
     Rect screenRect() const;
 
     // Animated: anchoredPosition, sizeDelta, anchorMin, anchorMax, pivot (each ".x" / ".y").
-    bool setAnimatedValue(std::string_view property, float value) override;
+    float* animatedField(std::string_view property) override;
 };
 
 }  // namespace engine

@@ -4,12 +4,9 @@
 
 namespace engine {
 
-bool Text::setAnimatedValue(std::string_view property, float value) {
-    if (property == "fontSize") {
-        fontSize = value;
-        return true;
-    }
-    return AnimatedField::setChannel(property, "color", color, value);
+float* Text::animatedField(std::string_view property) {
+    if (property == "fontSize") return &fontSize;
+    return AnimatedField::channel(property, "color", color);
 }
 
 }  // namespace engine

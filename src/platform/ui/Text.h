@@ -22,7 +22,7 @@ public:
     TextAlignment alignment = TextAlignment::Center;
 
     // Animated: color.r/g/b/a, fontSize.
-    bool setAnimatedValue(std::string_view property, float value) override;
+    float* animatedField(std::string_view property) override;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/anim/AnimatedField.h"
 #include "platform/scene/Probe.h"
 #include "platform/scene/Services.h"
 #include "platform/system/Log.h"
@@ -333,6 +334,32 @@ TEST_F(AnimatorTest, CurvesKeyTransformsActiveFlagsAndComponentValuesBelowTheObj
     EXPECT_FLOAT_EQ(root.localPosition.x, 4.0f) << "a clip that does not loop holds its last pose";
     EXPECT_FLOAT_EQ(gauge.fill, 0.0f);
     EXPECT_TRUE(logLines.empty());
+}
+
+// A component naming its values by field: the animator writes the field itself, every frame, so a
+// value the game changed meanwhile is put back even while the clip holds its last pose.
+struct Dial : ComponentOf<Dial> {
+    static constexpr const char* TypeName = "Dial";
+    glm::vec4 tint{1.0f};
+    float* animatedField(std::string_view property) override {
+        return AnimatedField::channel(property, "tint", tint);
+    }
+};
+
+TEST_F(AnimatorTest, AHeldPoseIsWrittenAgainOverTheGamesOwnChanges) {
+    Dial& dial = root.AddComponent<Dial>();
+    auto clip = clipOf("Fade", 0.5f);
+    clip->addCurve(curveOf("", "tint.a", {{0.0f, 1.0f}, {0.5f, 0.25f}}));
+    clip->addCurve(curveOf("", "tint.g", {{0.0f, 0.5f}}));
+    play(clip);
+    frames(4, 0.25f);
+    EXPECT_EQ(dial.tint, glm::vec4(1.0f, 0.5f, 1.0f, 0.25f));
+    dial.tint = glm::vec4(0.0f);
+    scene.frame(0.25f);
+    EXPECT_EQ(dial.tint, glm::vec4(0.0f, 0.5f, 0.0f, 0.25f)) << "only the keyed channels come back";
+    EXPECT_TRUE(dial.setAnimatedValue("tint.b", 0.75f));
+    EXPECT_FALSE(dial.setAnimatedValue("tint.q", 0.75f));
+    EXPECT_EQ(dial.tint.b, 0.75f);
 }
 
 // An event of the clip being played gives the animator another state machine: the old one, held by
