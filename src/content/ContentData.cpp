@@ -24,6 +24,7 @@ constexpr std::size_t MaxScenery = 64;
 constexpr std::size_t MaxWidgets = 96;
 constexpr std::size_t MaxScreenElements = 320;  // widgets, colours, rows and the timings
 constexpr std::size_t MaxSweepSounds = 16;
+constexpr std::size_t MaxBladePieceColors = 8;
 constexpr std::size_t MaxNameLength = 40;
 
 const char* const ContentFolder = "content/";
@@ -111,8 +112,25 @@ BlockTuning readBlock(const ContentXml& xml, const pugi::xml_node& node, bool na
 
 HazardLook readHazard(const ContentXml& xml, const pugi::xml_node& node) {
     xml.allowOnly(node, {"controller", "sweepSounds", "edge", "handle", "spark"});
-    return HazardLook{xml.text(node, "controller"), xml.words(node, "sweepSounds", MaxSweepSounds),
-                      xml.color(node, "edge"), xml.color(node, "handle"), xml.color(node, "spark")};
+    HazardLook look{xml.text(node, "controller"), xml.words(node, "sweepSounds", MaxSweepSounds),
+                    xml.color(node, "edge"),      xml.color(node, "handle"),
+                    xml.color(node, "spark"),     {}};
+    for (const pugi::xml_node& piece : xml.children(node, {"piece"}, MaxBladePieceColors)) {
+        xml.allowOnly(piece, {"name", "color"});
+        look.pieceColors.emplace_back(xml.text(piece, "name"), xml.color(piece, "color"));
+    }
+    return look;
+}
+
+// A world may colour only pieces the blade has.
+void checkPieceColors(const ContentData& content) {
+    for (const WorldTuning& world : content.worlds)
+        for (const auto& [name, colour] : world.hazard.pieceColors)
+            if (std::none_of(content.playfield.hazard.pieces.begin(), content.playfield.hazard.pieces.end(),
+                             [&](const MeshLook& piece) { return piece.name == name; }))
+                throw ContentError("content/" + std::string(toString(world.theme)) +
+                                   ".xml colours a blade piece '" + name +
+                                   "' that playfield.xml's hazard does not have");
 }
 
 engine::PostProcessProfile readGrading(const ContentXml& xml, const pugi::xml_node& node) {
@@ -477,6 +495,7 @@ ContentData ContentData::load(const engine::Resources& resources) {
     content.economy = EconomyTuning::read(resources);
     for (int world = 0; world < NumberOfThemes; ++world)
         content.worlds[static_cast<std::size_t>(world)] = readWorld(resources, static_cast<ThemeEnum>(world));
+    checkPieceColors(content);
     content.animations = readAnimations(resources);
     for (const ControllerNeeds& needs : controllerNeeds(content)) checkController(content.animations, needs);
     return content;

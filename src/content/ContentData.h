@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/EconomyTuning.h"
@@ -56,6 +57,8 @@ struct HazardLook {
     glm::vec4 edge{1.0f};
     glm::vec4 handle{1.0f};
     glm::vec4 spark{1.0f};
+    // Named pieces of the blade (playfield.xml's <piece> names) in this world's own colour.
+    std::vector<std::pair<std::string, glm::vec4>> pieceColors;
 };
 
 // Everything one world's file sets.

@@ -42,6 +42,13 @@ MeshLook bodyOf(const BlockTuning& tuning) {
     return look;
 }
 
+// A blade piece in the world's own colour where the world gives one, else in the playfield's.
+glm::vec4 colourIn(const HazardLook& look, const MeshLook& piece) {
+    for (const auto& [name, colour] : look.pieceColors)
+        if (name == piece.name) return colour;
+    return piece.color;
+}
+
 }  // namespace
 
 WorldBuilder::WorldBuilder(engine::Scene& scene, const ContentData& content)
@@ -164,7 +171,7 @@ engine::Animator& WorldBuilder::buildHazard(engine::SceneObject& area, const std
                        .RequireComponent<engine::MeshRenderer>();
     MeshPieces::create(scene_, prefix + "WeaponHandle", blade, shape.handle, look.handle);
     for (const MeshLook& piece : shape.pieces)
-        MeshPieces::create(scene_, piece.name, blade, piece, piece.color);
+        MeshPieces::create(scene_, piece.name, blade, piece, colourIn(look, piece));
     if (shape.shadow) MeshPieces::create(scene_, "Shadow", hazard, *shape.shadow, shape.shadow->color);
     engine::SceneObject& spark =
         MeshPieces::create(scene_, prefix + "ShieldBreak", hazard, shape.spark, look.spark);

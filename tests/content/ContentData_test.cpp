@@ -115,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "edge=\"white\" handle=\"white\" spark=\"white\"/><startBlock ressource=\"1\" timer=\"0\" "
                    "shape=\"Box\" size=\"20 20 20\" color=\"white\"/></world>",
                    "at least one <block>"},
+        BadContent{"BladePieceTheBladeLacks", "Desert", "<piece name=\"Steel\"", "<piece name=\"Blade\"",
+                   "colours a blade piece 'Blade'"},
+        BadContent{"BladePieceWithoutColour", "Desert", "<piece name=\"Steel\" color=\"#7F8FA6\"/>",
+                   "<piece name=\"Steel\"/>", "'color'"},
         BadContent{"TwiceTheSameBlock", "Ice", "name=\"Igloo\"", "name=\"Snowball\"",
                    "a second block named 'Snowball'"},
         BadContent{"BlockNameWithABlank", "Valley", "name=\"Log\"", "name=\"Big Log\"", "letters, digits"},

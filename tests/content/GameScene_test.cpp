@@ -133,6 +133,30 @@ INSTANTIATE_TEST_SUITE_P(Worlds, WorldShapeTest,
 
 class GameSceneTest : public SceneFixture {};
 
+// Desert's blade is steel of its own, darker than the pale sand behind it; a world that names no
+// piece keeps the playfield's colours.
+TEST_F(GameSceneTest, AWorldColoursTheBladePiecesItNamesAndLeavesTheRest) {
+    build();
+    begin();
+    const engine::Resources assets(HOLDFAST_ASSET_DIR);
+    const holdfast::ContentData content = holdfast::ContentData::load(assets);
+    const auto colourOf = [](ThemeEnum world, const std::string& piece) {
+        engine::SceneObject* found = area(world).Weapon->object().Find("Blade/" + piece);
+        if (found == nullptr) throw std::runtime_error("the blade has no " + piece);
+        return found->RequireComponent<engine::MeshRenderer>().color;
+    };
+    ASSERT_EQ(content.world(ThemeEnum::Desert).hazard.pieceColors.size(), 1u);
+    const auto& [name, desertColour] = content.world(ThemeEnum::Desert).hazard.pieceColors.front();
+    EXPECT_EQ(colourOf(ThemeEnum::Desert, name), desertColour);
+    for (const holdfast::MeshLook& piece : content.playfield.hazard.pieces) {
+        EXPECT_EQ(colourOf(ThemeEnum::Valley, piece.name), piece.color) << piece.name;
+        if (piece.name != name)
+            EXPECT_EQ(colourOf(ThemeEnum::Desert, piece.name), piece.color) << piece.name;
+        else
+            EXPECT_NE(desertColour, piece.color);
+    }
+}
+
 TEST_F(GameSceneTest, TheInGameDisplayWidgetsAreNamedAfterTheMenuFieldsThatHoldThem) {
     build();
     begin();
