@@ -4,6 +4,7 @@
 // (counter xPlainLoop of FrameLoop is the ratio, measured in the same run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -40,37 +41,18 @@ struct Busy : engine::ComponentOf<Busy> {
     }
 };
 
-// The plain loop's time per frame for that many components; with a state, it is the benchmark itself.
-double plainFrameMicroseconds(int components, benchmark::State* state);
+// Time per frame of one block of frames of step.
+template <class Step>
+double microsecondsPerFrame(int frames, Step&& step) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) step();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+           frames;
+}
 
-void FrameLoop(benchmark::State& state) {
-    const int components = static_cast<int>(state.range(0));
-    engine::Services services;
-    engine::Scene scene(services);
-    std::vector<Busy*> all;
-    engine::SceneObject& root = scene.CreateObject("root");
-    for (int i = 0; i < components; ++i) {
-        engine::SceneObject& object = scene.CreateObject("busy" + std::to_string(i), &root);
-        all.push_back(&object.AddComponent<Busy>());
-    }
-    scene.begin();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (i % 2 == 0) all[i]->InvokeRepeating("Tick", 0.0f, 0.05f);
-        all[i]->StartCoroutine(i % 3 == 0 ? "Spin" : "Pulse");
-    }
-    for (auto _ : state) scene.frame(1.0f / 60.0f);
-    const double engineMicroseconds = [&] {
-        constexpr int Frames = 20000;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < Frames; ++i) scene.frame(1.0f / 60.0f);
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
-               Frames;
-    }();
-    // The floor timed right after, on the same core, so the ratio holds on a busy machine.
-    state.counters["xPlainLoop"] = engineMicroseconds / plainFrameMicroseconds(components, nullptr);
-    state.counters["components"] = components;
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // What the engine's frame does for the busy components, by hand, as a plain C++ game loop would
@@ -128,35 +110,62 @@ struct PlainScene {
     }
 };
 
-double plainFrameMicroseconds(int components, benchmark::State* state) {
-    PlainScene scene;
+std::unique_ptr<PlainScene> makePlainScene(int components) {
+    auto scene = std::make_unique<PlainScene>();
     for (int i = 0; i < components; ++i) {
         auto busy = std::make_unique<PlainBusy>();
         busy->ticks = i % 2 == 0;
         busy->spins = i % 3 == 0;
         busy->nextPulse = 0.1f;
         busy->Resume();  // the routine's first step runs when it starts
-        scene.components.push_back(std::move(busy));
+        scene->components.push_back(std::move(busy));
     }
-    if (state) {
-        for (auto _ : *state) {
-            scene.frame(1.0f / 60.0f);
-            benchmark::ClobberMemory();
-        }
-        return 0.0;
+    return scene;
+}
+
+void plainFrame(PlainScene& scene) {
+    scene.frame(1.0f / 60.0f);
+    benchmark::ClobberMemory();
+}
+
+void FrameLoop(benchmark::State& state) {
+    const int components = static_cast<int>(state.range(0));
+    engine::Services services;
+    engine::Scene scene(services);
+    std::vector<Busy*> all;
+    engine::SceneObject& root = scene.CreateObject("root");
+    for (int i = 0; i < components; ++i) {
+        engine::SceneObject& object = scene.CreateObject("busy" + std::to_string(i), &root);
+        all.push_back(&object.AddComponent<Busy>());
     }
-    constexpr int Frames = 20000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < Frames; ++i) {
-        scene.frame(1.0f / 60.0f);
-        benchmark::ClobberMemory();
+    scene.begin();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i % 2 == 0) all[i]->InvokeRepeating("Tick", 0.0f, 0.05f);
+        all[i]->StartCoroutine(i % 3 == 0 ? "Spin" : "Pulse");
     }
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
-           Frames;
+    for (auto _ : state) scene.frame(1.0f / 60.0f);
+    // The floor timed in turns with the engine, block by block on the same core, so that both see
+    // the same machine even when other work comes and goes: the median of the blocks' ratios.
+    const auto plain = makePlainScene(components);
+    constexpr int Rounds = 41;
+    constexpr int FramesPerBlock = 500;
+    std::vector<double> ratios, engineTimes, plainTimes;
+    for (int round = 0; round < Rounds; ++round) {
+        engineTimes.push_back(microsecondsPerFrame(FramesPerBlock, [&] { scene.frame(1.0f / 60.0f); }));
+        plainTimes.push_back(microsecondsPerFrame(FramesPerBlock, [&] { plainFrame(*plain); }));
+        ratios.push_back(engineTimes.back() / plainTimes.back());
+    }
+    state.counters["xPlainLoop"] = median(ratios);
+    state.counters["engineUs"] = median(engineTimes);
+    state.counters["plainUs"] = median(plainTimes);
+    state.counters["components"] = components;
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void PlainLoop(benchmark::State& state) {
-    plainFrameMicroseconds(static_cast<int>(state.range(0)), &state);
+    const auto scene = makePlainScene(static_cast<int>(state.range(0)));
+    for (auto _ : state) plainFrame(*scene);
     state.counters["components"] = static_cast<double>(state.range(0));
 }
 

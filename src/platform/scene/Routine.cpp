@@ -16,8 +16,11 @@ Routine::~Routine() {
 
 void Routine::resume() {
     if (done()) return;
-    handle_.resume();
-    if (auto fault = std::exchange(handle_.promise().fault, nullptr)) std::rethrow_exception(fault);
+    // The routine may be moved while it runs (its scheduler's list grows): from here on only the
+    // frame is touched, never this object.
+    const handle frame = handle_;
+    frame.resume();
+    if (frame.promise().fault) std::rethrow_exception(std::exchange(frame.promise().fault, nullptr));
 }
 
 }  // namespace engine

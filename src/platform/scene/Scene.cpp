@@ -212,6 +212,9 @@ void Scene::sweepDestroyed() {
         for (auto& component : object->components_)
             if (component->created_ && dead(component.get()))
                 guarded(component.get(), "OnDestroy", [&] { component->OnDestroy(); });
+    // The scheduler lets go of what the dead owned before they are freed: its frame loop never
+    // asks whether an owner is still there.
+    scheduler_.dropDestroyedOwners();
     std::erase_if(components_, dead);
     std::erase_if(updaters_, dead);
     std::erase_if(fixedUpdaters_, dead);

@@ -77,6 +77,16 @@ public:
             reportFault(component, operation, fault);
         }
     }
+    // As guarded, but the operation's name is asked of nameOf only for a fault: the scheduler's
+    // names live in lists that the operation itself may grow.
+    template <class NameOf, class Operation>
+    void guardedNamed(const Component* component, NameOf&& nameOf, Operation&& fn) const {
+        try {
+            fn();
+        } catch (const std::exception& fault) {
+            reportFault(component, nameOf(), fault);
+        }
+    }
 
 private:
     friend class SceneObject;

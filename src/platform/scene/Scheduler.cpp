@@ -1,6 +1,8 @@
 #include "platform/scene/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
@@ -10,21 +12,33 @@ namespace engine {
 namespace {
 // Game time is a sum of float deltas; a hair of slack keeps "at least" comparisons exact in intent.
 constexpr double TimeSlack = 1e-7;
+// The due time and wake of an ended entry: never reached, so the frame passes it by.
+constexpr double Never = std::numeric_limits<double>::infinity();
+const Argument NoArgument{};
+
+bool ownerDestroyed(const Component& owner) {
+    return owner.isDestroyed() || owner.object().isDestroyed();
+}
 }  // namespace
 
 void Scheduler::invoke(Component& target, const std::string& name, float delay, float period) {
-    calls_.push_back(Call{&target, target.lifetime(), name, scene_.time() + std::max(0.0f, delay), period,
-                          target.operations().findOperation(name)});
+    calls_.push_back(Call{&target, name, period, target.operations().findOperation(name)});
+    callDue_.push_back(scene_.time() + std::max(0.0f, delay));
+}
+
+void Scheduler::cancelCall(std::size_t index) {
+    calls_[index].cancelled = ended_ = true;
+    callDue_[index] = Never;
 }
 
 void Scheduler::cancel(const Component& target, const std::string& name) {
-    for (Call& call : calls_)
-        if (call.target == &target && call.name == name) call.cancelled = ended_ = true;
+    for (std::size_t i = 0; i < calls_.size(); ++i)
+        if (calls_[i].target == &target && calls_[i].name == name) cancelCall(i);
 }
 
 void Scheduler::cancelAll(const Component& target) {
-    for (Call& call : calls_)
-        if (call.target == &target) call.cancelled = ended_ = true;
+    for (std::size_t i = 0; i < calls_.size(); ++i)
+        if (calls_[i].target == &target) cancelCall(i);
 }
 
 bool Scheduler::isInvoking(const Component& target, const std::string& name) const {
@@ -36,71 +50,82 @@ bool Scheduler::isInvoking(const Component& target, const std::string& name) con
 void Scheduler::runDueCalls() {
     const double now = scene_.time() + TimeSlack;
     // Calls added while running wait for the next frame; each repeating call fires at most once a frame.
+    // Entries are reached by index: a call may add calls, and the list may move.
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (calls_[i].cancelled || calls_[i].due > now || calls_[i].life.expired()) continue;
+        if (callDue_[i] > now) continue;
         Component* target = calls_[i].target;
         const OperationTable::Operation* operation = calls_[i].operation;
-        const std::string name = calls_[i].name;
-        if (calls_[i].period >= 0.0f) {
-            calls_[i].due += calls_[i].period > 0.0f ? calls_[i].period : scene_.deltaTime();
+        const float period = calls_[i].period;
+        if (period >= 0.0f) {
+            callDue_[i] += period > 0.0f ? period : scene_.deltaTime();
         } else {
-            calls_[i].cancelled = ended_ = true;
+            cancelCall(i);
         }
         if (!target->isActive()) continue;  // inactive objects get no calls
-        scene_.guarded(target, name, [&] {
-            if (operation)
-                (*operation)(*target, Argument{});
-            else
-                target->call(name);  // reports the missing operation
-        });
+        scene_.guardedNamed(
+            target, [this, i] { return std::string_view(calls_[i].name); },
+            [&] {
+                if (operation)
+                    (*operation)(*target, NoArgument);
+                else
+                    target->call(calls_[i].name);  // reports the missing operation
+            });
     }
     compactIfEnded();
 }
 
 void Scheduler::start(Component& owner, const std::string& name, Routine routine) {
-    auto running = std::make_unique<Running>(Running{&owner, owner.lifetime(), name, std::move(routine)});
-    Running& ref = *running;
-    routines_.push_back(std::move(running));
-    step(ref);
+    routines_.push_back(Running{&owner, name, std::move(routine)});
+    wakes_.push_back(Wake{Never, 0});
+    step(routines_.size() - 1);
 }
 
-void Scheduler::step(Running& running) {
-    scene_.guarded(running.owner, running.name, [&] {
-        try {
-            running.routine.resume();
-        } catch (...) {
-            running.stopped = ended_ = true;
-            throw;
-        }
-    });
-    if (running.routine.done()) {
-        running.stopped = ended_ = true;
+void Scheduler::step(std::size_t index) {
+    // A routine may start routines while it runs, and the list may move: entries by index only.
+    scene_.guardedNamed(
+        routines_[index].owner, [this, index] { return std::string_view(routines_[index].name); },
+        [&] {
+            try {
+                routines_[index].routine.resume();
+            } catch (...) {
+                stopRoutine(index);
+                throw;
+            }
+        });
+    if (routines_[index].routine.done()) {
+        stopRoutine(index);
     } else {
-        noteWait(running);
+        noteWait(index);
     }
 }
 
-void Scheduler::noteWait(Running& running) const {
-    const Wait& wait = running.routine.wait();
-    running.waitFrame = scene_.frameCount();
-    running.resumeAt = wait.kind == Wait::Kind::Seconds ? scene_.time() + wait.seconds : scene_.time();
+void Scheduler::noteWait(std::size_t index) {
+    if (routines_[index].stopped) return;  // stopped while it ran: it waits for nothing
+    const Wait& wait = routines_[index].routine.wait();
+    const double now = scene_.time();
+    wakes_[index] = Wake{wait.kind == Wait::Kind::Seconds ? now + wait.seconds : now, scene_.frameCount()};
+}
+
+void Scheduler::stopRoutine(std::size_t index) {
+    routines_[index].stopped = ended_ = true;
+    wakes_[index].at = Never;
 }
 
 void Scheduler::stop(const Component& owner, const std::string& name) {
-    for (auto& running : routines_)
-        if (running->owner == &owner && running->name == name) running->stopped = ended_ = true;
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].owner == &owner && routines_[i].name == name) stopRoutine(i);
 }
 
 void Scheduler::stopAll(const Component& owner) {
-    for (auto& running : routines_)
-        if (running->owner == &owner) running->stopped = ended_ = true;
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].owner == &owner) stopRoutine(i);
 }
 
 std::size_t Scheduler::runningRoutines(const Component& owner, const std::string& name) const {
     return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [&](const auto& running) {
-            return !running->stopped && running->owner == &owner && running->name == name;
+        std::count_if(routines_.begin(), routines_.end(), [&](const Running& running) {
+            return !running.stopped && running.owner == &owner && running.name == name;
         }));
 }
 
@@ -109,22 +134,49 @@ void Scheduler::resumeRoutines() {
     const std::int64_t frame = scene_.frameCount();
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Running& running = *routines_[i];
-        // The routine's own fields first: most routines are waiting, and the lifetime is elsewhere.
-        if (running.stopped || running.waitFrame >= frame || running.resumeAt > now) continue;
-        if (running.life.expired()) continue;
-        step(running);
+        const Wake wake = wakes_[i];
+        if (wake.frame >= frame || wake.at > now) continue;
+        step(i);
     }
     compactIfEnded();
 }
 
 void Scheduler::compactIfEnded() {
-    // Entries leave only once cancelled or stopped (a destroyed owner is forgotten first), so a
-    // frame in which nothing ended has nothing to drop.
+    // Entries leave only once cancelled or stopped, so a frame in which nothing ended has nothing
+    // to drop.
     if (!ended_) return;
     ended_ = false;
-    compact(calls_);
-    compact(routines_);
+    compactCalls();
+    compactRoutines();
+}
+
+void Scheduler::compactCalls() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i].cancelled) continue;
+        if (kept != i) {
+            calls_[kept] = std::move(calls_[i]);
+            callDue_[kept] = callDue_[i];
+        }
+        ++kept;
+    }
+    calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
+    callDue_.resize(kept);
+}
+
+void Scheduler::compactRoutines() {
+    // Moving a routine onto a stopped one ends the stopped one's frame; the rest end at the erase.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].stopped) continue;
+        if (kept != i) {
+            routines_[kept] = std::move(routines_[i]);
+            wakes_[kept] = wakes_[i];
+        }
+        ++kept;
+    }
+    routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
+    wakes_.resize(kept);
 }
 
 void Scheduler::forget(const Component& owner) {
@@ -132,15 +184,12 @@ void Scheduler::forget(const Component& owner) {
     stopAll(owner);
 }
 
-template <class T>
-void Scheduler::compact(std::vector<T>& list) {
-    std::erase_if(list, [](const T& entry) {
-        if constexpr (std::is_same_v<T, Call>) {
-            return entry.cancelled || entry.life.expired();
-        } else {
-            return entry->stopped || entry->life.expired();
-        }
-    });
+void Scheduler::dropDestroyedOwners() {
+    for (std::size_t i = 0; i < calls_.size(); ++i)
+        if (!calls_[i].cancelled && ownerDestroyed(*calls_[i].target)) cancelCall(i);
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (!routines_[i].stopped && ownerDestroyed(*routines_[i].owner)) stopRoutine(i);
+    compactIfEnded();
 }
 
 }  // namespace engine

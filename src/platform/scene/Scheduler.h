@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,13 +34,14 @@ public:
     void resumeRoutines();
     // Drops everything a destroyed component owned.
     void forget(const Component& owner);
+    // Drops, there and then, every call and routine of a component that is destroyed or whose
+    // object is: the scene calls it just before it frees them, so no entry outlives its owner.
+    void dropDestroyedOwners();
 
 private:
     struct Call {
         Component* target;
-        std::weak_ptr<void> life;
         std::string name;
-        double due;
         float period;
         // Looked up once when the call is made: a component's operations never change. Null when
         // it has none of that name, and each firing reports it.
@@ -50,23 +50,31 @@ private:
     };
     struct Running {
         Component* owner;
-        std::weak_ptr<void> life;
         std::string name;
         Routine routine;
-        double resumeAt = 0.0;
-        std::int64_t waitFrame = 0;
         bool stopped = false;
     };
-    void noteWait(Running& running) const;
-    void step(Running& running);
-    template <class T>
-    static void compact(std::vector<T>& list);
+    // When a routine may go on: not in the frame it last waited in, and not before the time.
+    struct Wake {
+        double at = 0.0;
+        std::int64_t frame = 0;
+    };
+    void cancelCall(std::size_t index);
+    void stopRoutine(std::size_t index);
+    void noteWait(std::size_t index);
+    void step(std::size_t index);
     void compactIfEnded();
+    void compactCalls();
+    void compactRoutines();
 
     Scene& scene_;
+    // Each frame looks only at the due times and wakes, kept apart from the rest so that the many
+    // waiting entries cost one small read each; an ended entry waits forever until compaction.
     std::vector<Call> calls_;
-    std::vector<std::unique_ptr<Running>> routines_;
-    bool ended_ = false;  // a call or routine was cancelled or stopped since the last compaction
+    std::vector<double> callDue_;  // beside calls_, index for index
+    std::vector<Running> routines_;
+    std::vector<Wake> wakes_;  // beside routines_, index for index
+    bool ended_ = false;       // a call or routine was cancelled or stopped since the last compaction
 };
 
 }  // namespace engine
