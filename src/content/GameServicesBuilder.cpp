@@ -98,6 +98,9 @@ std::vector<Entry> inGameOrder(const std::vector<std::string>& ids, const std::v
 
 GameServicesPanel& screen(engine::Scene& scene, const std::string& name, int titleText) {
     GameServicesPanel& panel = GameServicesPanel::build(scene, name, "", "");
+    PanelMaker make(scene);
+    if (auto* backdrop = panel.object().GetComponent<engine::Image>())
+        backdrop->color = make.colour("ServicesBackdrop");
     panel.title->object().AddComponent<UiTranslate>().id = titleText;
     engine::SceneObject* caption = panel.closeButton->object().Find(name + "CloseLabel");
     if (caption != nullptr) {
@@ -106,8 +109,10 @@ GameServicesPanel& screen(engine::Scene& scene, const std::string& name, int tit
     }
     ClickSound::bindTo(*panel.closeButton);
     // The close button looks like every other button of the game.
-    if (auto* face = panel.closeButton->object().GetComponent<engine::Image>())
+    if (auto* face = panel.closeButton->object().GetComponent<engine::Image>()) {
         face->picture = PanelMaker::ButtonPicture;
+        face->color = make.colour("ServicesButton");
+    }
     return panel;
 }
 

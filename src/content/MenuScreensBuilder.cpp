@@ -156,6 +156,8 @@ void buildMainScreen(PanelMaker& make, engine::SceneObject& screens, Menu& menu)
     const PanelPlace coinChange = make.at("AddMoney");
     menu.AddMoney = &make.label("AddMoney", main, coinChange, make.fontAt("AddMoney"));
     menu.AddMoney->faceColor = make.colour("Clear");  // shown only while its "Fade" plays
+    menu.coinGainColour = make.colour("CoinGain");
+    menu.coinSpendColour = make.colour("CoinSpend");
     menu.AddMoney->object().AddComponent<engine::Animator>(
         MenuScreensBuilder::coinChangeMachine(coinChange.position.y));
 

@@ -156,7 +156,9 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, engine::Component
     ClickSound::bindTo(*shown.BtnBuyConfirm);
     engine::SceneObject& confirm = shown.BtnBuyConfirm->object();
     shown.PriceText = &make.label("PriceText", confirm, make.at("PriceText"), make.fontAt("PriceText"));
-    shown.PriceText->faceColor = make.colour("Ink");
+    shown.priceColour = make.colour("Ink");
+    shown.unaffordableColour = make.colour("UnaffordablePrice");
+    shown.PriceText->faceColor = shown.priceColour;
     shown.PriceIcon = &make.image("PriceIcon", confirm, make.at("PriceIcon"), make.colour("CoinGold"));
     shown.PriceIcon->picture = "coin";
     shown.PriceIcon->raycastTarget = false;

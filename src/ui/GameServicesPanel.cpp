@@ -16,8 +16,6 @@ namespace holdfast {
 
 namespace {
 
-constexpr glm::vec4 Backdrop{0.05f, 0.07f, 0.12f, 0.94f};
-constexpr glm::vec4 ButtonColour{0.25f, 0.45f, 0.8f, 1.0f};
 constexpr glm::vec2 TitleSize{960.0f, 140.0f};
 constexpr glm::vec2 CloseSize{440.0f, 130.0f};
 constexpr float TitleFont = 72.0f;
@@ -41,7 +39,7 @@ GameServicesPanel& GameServicesPanel::build(engine::Scene& scene, const std::str
     engine::SceneObject& root = scene.CreateObject(name);
     root.AddComponent<engine::Canvas>().sortOrder = SortOrder;
     layoutOf(root).fillParent();
-    root.AddComponent<engine::Image>().color = Backdrop;
+    root.AddComponent<engine::Image>();  // its colour is the game's to give
     root.AddComponent<engine::ModalPanel>();
     GameServicesPanel& panel = root.AddComponent<GameServicesPanel>();
 
@@ -58,7 +56,7 @@ GameServicesPanel& GameServicesPanel::build(engine::Scene& scene, const std::str
 
     engine::SceneObject& closeObject = scene.CreateObject(name + "Close", &root);
     layoutOf(closeObject).place({0.5f, 0.0f}, {0.0f, 60.0f}, CloseSize);
-    closeObject.AddComponent<engine::Image>().color = ButtonColour;
+    closeObject.AddComponent<engine::Image>();
     panel.closeButton = &closeObject.AddComponent<engine::Button>();
     panel.closeButton->onClick.bind(panel, "Hide");
     engine::SceneObject& captionObject = scene.CreateObject(name + "CloseLabel", &closeObject);

@@ -30,6 +30,8 @@ struct MainScreen {
     engine::Image* Lock = nullptr;
     engine::Label* Money = nullptr;
     engine::Label* AddMoney = nullptr;  // floating coin change, "Fade" on its own animator
+    glm::vec4 coinGainColour{1.0f};     // the coin change of coins gained
+    glm::vec4 coinSpendColour{1.0f};    // and of coins spent
     engine::Label* ExtractCount = nullptr;
     engine::Label* ShieldCount = nullptr;
     engine::Label* SlowerCount = nullptr;

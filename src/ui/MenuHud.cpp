@@ -13,7 +13,6 @@ namespace holdfast {
 
 namespace {
 
-constexpr glm::vec4 GainColour{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr float ConvertDelaySeconds = 0.5f;
 constexpr std::int32_t CoinSteps = 10;    // equal increments before the remainder
 constexpr float CoinStepSeconds = 0.01f;  // the i-th increment waits (i + 1) times this
@@ -55,7 +54,7 @@ engine::Routine Menu::Convert(int resource) {
 }
 
 engine::Routine Menu::AddCoins(std::uint32_t coins) {
-    showCoinChange("+ " + std::to_string(coins), GainColour);
+    showCoinChange("+ " + std::to_string(coins), coinGainColour);
     std::uint32_t step = coins / CoinSteps;
     for (std::int32_t i = 0; i < CoinSteps; ++i) {
         if (step > coins) step = coins;

@@ -24,7 +24,6 @@ namespace holdfast {
 
 namespace {
 
-constexpr glm::vec4 SpentColour{1.0f, 0.0f, 0.0f, 1.0f};
 // Text ids: the instruction under an owned and a locked world, the best-score caption, the
 // pop-up's world caption and the first world's name (the others follow in world order).
 constexpr int OwnedInstructionText = 0;
@@ -187,7 +186,7 @@ void Menu::BuyTheme() {
         return;
     }
     profile.Money -= static_cast<std::uint32_t>(price);
-    showCoinChange("- " + std::to_string(price), SpentColour);
+    showCoinChange("- " + std::to_string(price), coinSpendColour);
     profile.hasTheme().at(static_cast<std::size_t>(currentTheme)) = true;
     profile.currentTheme(currentTheme);
     Sound::Play1("winultime", 1.0f);

@@ -13,13 +13,6 @@
 
 namespace holdfast {
 
-namespace {
-
-constexpr glm::vec4 PriceColour{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr glm::vec4 UnaffordableColour{1.0f, 0.0f, 0.0f, 1.0f};
-
-}  // namespace
-
 void PurchasePopup::openPopup() const {
     need(BuyPopup, "BuyPopup").SetActive(true);
 }
@@ -32,7 +25,7 @@ void PurchasePopup::showPrice(std::int64_t price, bool affordable) const {
     need(PriceIcon, "PriceIcon").object().SetActive(true);
     engine::Label& shown = need(PriceText, "PriceText");
     shown.text = std::to_string(price);
-    shown.faceColor = affordable ? PriceColour : UnaffordableColour;
+    shown.faceColor = affordable ? priceColour : unaffordableColour;
 }
 
 void PurchasePopup::appendMessage(const std::string& line) const {
@@ -48,7 +41,7 @@ void PurchasePopup::reset(engine::Scene& scene, const std::string& opening) cons
     engine::Label& price = need(PriceText, "PriceText");
     need(PriceIcon, "PriceIcon").object().SetActive(false);
     confirm.interactable = true;
-    price.faceColor = PriceColour;
+    price.faceColor = priceColour;
     need(BuyPopupText, "BuyPopupText").text = opening;
     need(WatchAdText, "WatchAdText").text.clear();
     price.text.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,8 @@ struct PurchasePopup {
     engine::Label* PriceText = nullptr;
     engine::Label* WatchAdText = nullptr;
     engine::Image* PriceIcon = nullptr;
+    glm::vec4 priceColour{1.0f};         // the price on the confirm button
+    glm::vec4 unaffordableColour{1.0f};  // a price the balance falls short of
 
     void openPopup() const;
     void closePopup() const;

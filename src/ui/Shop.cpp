@@ -24,8 +24,6 @@ namespace holdfast {
 
 namespace {
 
-constexpr glm::vec4 SpendColour{1.0f, 0.0f, 0.0f, 1.0f};
-
 template <class Widget>
 Widget& need(Widget* widget, const char* field) {
     if (widget == nullptr) throw engine::Fault(std::string("shop has no ") + field);
@@ -145,8 +143,9 @@ void Shop::GrantCoins(int id) {
 }
 
 void Shop::showCoinChange(const std::string& text) const {
-    engine::Label& floating = need(menu().AddMoney, "AddMoney");
-    floating.faceColor = SpendColour;
+    const Menu& shown = menu();
+    engine::Label& floating = need(shown.AddMoney, "AddMoney");
+    floating.faceColor = shown.coinSpendColour;
     floating.text = text;
     floating.object().RequireComponent<engine::Animator>().SetTrigger("Fade");
 }
