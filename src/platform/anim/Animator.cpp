@@ -145,9 +145,10 @@ void Animator::Animate(float delta) {
 bool Animator::takeTransition() {
     // Nothing a transition asks about has changed since none held, but the state's played time.
     const bool quiet = quietVersion_ == valuesVersion_ && quietEntry_ == entries_;
-    for (const std::size_t index : controller_->transitionsFrom(state_)) {
+    for (const std::size_t index :
+         quiet ? controller_->timedTransitionsFrom(state_) : controller_->transitionsFrom(state_)) {
         const AnimatorController::Transition& transition = controller_->transitions()[index];
-        if ((quiet && !transition.exitTime) || !holds(transition)) continue;
+        if (!holds(transition)) continue;
         for (const auto& condition : transition.conditions)
             if (controller_->parameters()[condition.parameter].type == ParameterType::Trigger)
                 setValue(condition.parameter, false);

@@ -34,6 +34,14 @@ void AnimatorController::addState(std::string name, std::shared_ptr<const Animat
                     "' has a speed below zero or not a number");
     states_.push_back(State{std::move(name), std::move(clip), speed});
     leaving_.push_back(fromAnyState_);
+    gatherTimedTransitions();
+}
+
+void AnimatorController::gatherTimedTransitions() {
+    leavingOnTime_.assign(leaving_.size(), {});
+    for (std::size_t state = 0; state < leaving_.size(); ++state)
+        for (const std::size_t index : leaving_[state])
+            if (transitions_[index].exitTime) leavingOnTime_[state].push_back(index);
 }
 
 void AnimatorController::setDefaultState(std::string_view name) {
@@ -68,11 +76,12 @@ void AnimatorController::addTransition(std::string_view from, std::string_view t
     transitions_.push_back(std::move(transition));
     if (transitions_.back().from) {
         leaving_[*transitions_.back().from].push_back(index);
-        return;
+    } else {
+        for (auto& leaving : leaving_)
+            leaving.insert(leaving.begin() + static_cast<std::ptrdiff_t>(fromAnyState_.size()), index);
+        fromAnyState_.push_back(index);
     }
-    for (auto& leaving : leaving_)
-        leaving.insert(leaving.begin() + static_cast<std::ptrdiff_t>(fromAnyState_.size()), index);
-    fromAnyState_.push_back(index);
+    gatherTimedTransitions();
 }
 
 std::optional<std::size_t> AnimatorController::findParameter(std::string_view name) const {

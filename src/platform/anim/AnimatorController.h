@@ -71,15 +71,22 @@ public:
     std::size_t stateIndex(std::string_view name) const;
     // Indices into transitions() that may leave a state, in the order they are tried.
     const std::vector<std::size_t>& transitionsFrom(std::size_t state) const { return leaving_.at(state); }
+    // Those of them with an exit time, in the same order: the only ones that can start to hold while
+    // the parameters stay as they were.
+    const std::vector<std::size_t>& timedTransitionsFrom(std::size_t state) const {
+        return leavingOnTime_.at(state);
+    }
 
 private:
     void addParameter(std::string name, ParameterType type, bool defaultValue);
+    void gatherTimedTransitions();
 
     std::string name_;
     std::vector<Parameter> parameters_;
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     std::vector<std::vector<std::size_t>> leaving_;  // per state, any-state transitions first
+    std::vector<std::vector<std::size_t>> leavingOnTime_;
     std::vector<std::size_t> fromAnyState_;
     std::optional<std::size_t> defaultState_;
 };

@@ -221,6 +221,30 @@ INSTANTIATE_TEST_SUITE_P(Speeds, AnimatorExitTimeTest,
                                            ExitCase{"FactorAndStateCancel", 0.5f, 2.0f, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Parameters set long before the exit time and left alone since: the timed transitions still wait
+// their turn behind the untimed ones, any-state ones first, and the first that holds is taken.
+TEST_F(AnimatorTest, ConditionsMetEarlyStillLeaveAtTheExitTimeInOrder) {
+    auto controller = std::make_shared<AnimatorController>("Wait");
+    controller->addBool("Ready");
+    controller->addBool("Never");
+    controller->addState("Intro", clipOf("Intro", 1.0f));
+    for (const char* state : {"Early", "Late", "Any"}) controller->addState(state);
+    controller->addTransition("Intro", "Early", {{"Never"}});
+    controller->addTransition("Intro", "Late", {{"Ready"}}, 0.75f);
+    controller->addTransition(AnimatorController::AnyState, "Any", {{"Never"}}, 0.5f);
+    controller->addTransition("Intro", "Early", {{"Ready"}}, 0.5f);
+    Animator& wait = animate(controller);
+    wait.SetBool("Ready", true);
+    for (int frame = 1; frame <= 4; ++frame) {
+        scene.frame(0.125f);
+        ASSERT_TRUE(wait.isInState("Intro")) << "frame " << frame;
+    }
+    scene.frame(0.125f);
+    EXPECT_TRUE(wait.isInState("Early"));
+    ASSERT_EQ(transitions.size(), 1u);
+    EXPECT_EQ(std::get<2>(transitions[0]), "Ready is true, exit time 0.5");
+}
+
 TEST_F(AnimatorTest, OneTransitionPerFrameAndEachIsReported) {
     auto controller = std::make_shared<AnimatorController>("Chain");
     controller->addTrigger("Go");
