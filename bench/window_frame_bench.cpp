@@ -208,6 +208,7 @@ void BM_GameFrameDuringARun(benchmark::State& state) {
         // clock, and on two free cores the frame takes at least half of it.
         state.counters["cpuMsAllThreads"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
         state.counters["meshes"] = game.renderer().lastFrame().meshes;
+        state.counters["triangles"] = game.renderer().lastFrame().triangles;
         state.counters["uiDrawCalls"] = game.renderer().lastFrame().uiDrawCalls;
     } catch (const std::exception& fault) {
         state.SkipWithError(fault.what());

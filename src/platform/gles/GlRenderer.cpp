@@ -108,6 +108,7 @@ void GlRenderer::renderWorld(const Scene& scene, glm::ivec2 drawable) {
         post_->drawVignette(profile);
     }
     stats_.meshes = world_->drawnCount();
+    stats_.triangles = world_->drawnTriangles();
 }
 
 PixelBuffer GlRenderer::readPixels(glm::ivec2 drawable) const {

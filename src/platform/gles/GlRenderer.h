@@ -40,6 +40,7 @@ public:
     };
     struct FrameStats {
         int meshes = 0;
+        int triangles = 0;  // in those meshes
         int uiDrawCalls = 0;
         bool offScreen = false;  // the world went through the off-screen target and the full-screen pass
     };

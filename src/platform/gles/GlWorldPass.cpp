@@ -57,6 +57,8 @@ void GlWorldPass::add(const MeshRenderer& renderer, const ModelRegistry* models)
     const glm::vec3 centre(model * glm::vec4(mesh->boundsCentre(), 1.0f));
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
+    // A piece scaled to nothing (an effect waiting for its turn) still costs every vertex it has.
+    if (!(scale > 0.0f)) return;
     Item item{mesh, model, renderer.color, renderer.emissive, centre, mesh->boundsRadius() * scale};
     (renderer.color.a < Opaque ? seeThrough_ : opaque_).push_back(item);
 }
@@ -96,6 +98,7 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
+    drawnTriangles_ = 0;
     if (camera) {
         const glm::mat4 view = camera->drawnViewMatrix();
         const glm::mat4 viewProjection = camera->projectionMatrix(screen) * view;
@@ -149,6 +152,7 @@ void GlWorldPass::drawItem(const Item& item) {
     item.mesh->bind();
     item.mesh->draw();
     ++drawn_;
+    drawnTriangles_ += item.mesh->indexCount() / 3;
 }
 
 void GlWorldPass::warmUp() {

@@ -28,7 +28,8 @@ public:
 
     explicit GlWorldPass(GlApi api);
 
-    // Collects a mesh to draw this frame (skips fully transparent ones and unknown models).
+    // Collects a mesh to draw this frame (skips fully transparent ones, ones shrunk to nothing and unknown
+    // models).
     void add(const MeshRenderer& renderer, const ModelRegistry* models);
     // Clears the bound target to the camera's background and draws what was added, every colour through
     // the grading's colour map (its vignette is left to the caller); without a camera it clears to
@@ -37,6 +38,8 @@ public:
               const PostProcessProfile& grading = {});
     // Number of meshes drawn by the last draw.
     int drawnCount() const { return drawn_; }
+    // Number of triangles those meshes hold.
+    int drawnTriangles() const { return drawnTriangles_; }
 
     // Runs each drawing state once into the bound target (drivers that compile on first use do it here).
     void warmUp();
@@ -66,6 +69,7 @@ private:
     std::vector<Item> opaque_;
     std::vector<Item> seeThrough_;
     int drawn_ = 0;
+    int drawnTriangles_ = 0;
 };
 
 }  // namespace engine

@@ -177,6 +177,8 @@ TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingIntoItAreNot
         {"farToTheSide", {40, 0, 0}, glm::vec3(1), false},
         {"centreOutsideButReachingIn", {40, 0, 0}, {82, 1, 1}, true},
         {"beyondTheFarPlane", {0, 0, -5000}, glm::vec3(1), false},
+        {"shrunkToNothing", {0, 0, 0}, glm::vec3(0), false},
+        {"flattenedButShowingAFace", {0, 0, 0}, {1, 1, 0}, true},
     };
     SceneObject& eye = scene().CreateObject("Eye");
     eye.localPosition = {0, 0, 5};
@@ -188,6 +190,7 @@ TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingIntoItAreNot
         thing.localScale = c.scale;
         const PixelBuffer frame = draw();
         EXPECT_EQ(runner().renderer().lastFrame().meshes, c.drawn ? 1 : 0) << c.name;
+        EXPECT_EQ(runner().renderer().lastFrame().triangles, c.drawn ? 12 : 0) << c.name << ": a box's triangles";
         if (c.drawn) {
             EXPECT_TRUE(colorNear(frame.at(screen() * 0.5f), glm::vec3(1, 0, 0), 1)) << c.name;
         }
