@@ -39,6 +39,7 @@ bool Params::vibrate = true;
 bool Params::soundloaded = false;
 engine::Services* Params::services_ = nullptr;
 std::unique_ptr<ProfileSaveWriter> Params::saveWriter_;
+engine::StorageSync* Params::storageSync_ = nullptr;
 std::string Params::latestDigest_;
 std::uint64_t Params::durableSave_ = 0;
 std::function<void(const std::string&)> Params::durableListener_;
@@ -88,11 +89,12 @@ void keepAside(const std::filesystem::path& file, DateTime now, const std::strin
 }
 
 // The writer of the profile's saves; each record goes through the file store's steps on its thread.
-std::unique_ptr<ProfileSaveWriter> makeSaveWriter(ProfileSaveWriter::Mode mode) {
+std::unique_ptr<ProfileSaveWriter> makeSaveWriter(ProfileSaveWriter::Mode mode, engine::StorageSync* sync) {
     // It carries the digest on record from one save to the next: the copy of the preferences a
     // record brings was made before the save ahead of it finished.
     return std::make_unique<ProfileSaveWriter>(
-        mode, [recorded = std::optional<std::string>()](ProfileSaveWriter::Record& record) mutable {
+        mode,
+        [recorded = std::optional<std::string>()](ProfileSaveWriter::Record& record) mutable {
             engine::Preferences& stored = *record.preferences;
             if (recorded) stored.SetString(ProfileFileStore::HashKey, *recorded);
             // The save ahead may have rewritten the file since the copy was made: what it holds is not known.
@@ -105,7 +107,8 @@ std::unique_ptr<ProfileSaveWriter> makeSaveWriter(ProfileSaveWriter::Mode mode) 
             report.preferencesFlushed = files.flushedPreferences();
             report.preferencesText = stored.storedText();
             return report;
-        });
+        },
+        sync);
 }
 
 }  // namespace
@@ -133,7 +136,7 @@ void Params::SaveProfile() {
 }
 
 ProfileSaveWriter& Params::saveWriter() {
-    if (!saveWriter_) saveWriter_ = makeSaveWriter(ProfileSaveWriter::Mode::AtOnce);
+    if (!saveWriter_) saveWriter_ = makeSaveWriter(ProfileSaveWriter::Mode::AtOnce, storageSync_);
     return *saveWriter_;
 }
 
@@ -141,7 +144,14 @@ void Params::useBackgroundSaves(bool background) {
     const auto mode = background ? ProfileSaveWriter::Mode::Background : ProfileSaveWriter::Mode::AtOnce;
     if (saveWriter_ && saveWriter_->mode() == mode) return;
     finishSaves();
-    saveWriter_ = makeSaveWriter(mode);
+    saveWriter_ = makeSaveWriter(mode, storageSync_);
+}
+
+void Params::useStorageSync(engine::StorageSync* sync) {
+    if (sync == storageSync_) return;
+    finishSaves();
+    storageSync_ = sync;
+    if (saveWriter_) saveWriter_ = makeSaveWriter(saveWriter_->mode(), storageSync_);
 }
 
 std::uint64_t Params::lastSaveRequest() {
@@ -466,6 +476,7 @@ void Params::remap(const engine::CloneMap& map) {
 void Params::resetStatics() {
     // What the writer still holds is written; nothing is delivered to services that may be gone.
     saveWriter_.reset();
+    storageSync_ = nullptr;
     latestDigest_.clear();
     durableSave_ = 0;
     durableListener_ = nullptr;

@@ -19,6 +19,7 @@
 namespace engine {
 class Preferences;
 class SceneObject;
+class StorageSync;
 struct Services;
 }  // namespace engine
 
@@ -104,6 +105,9 @@ struct Params : engine::ComponentOf<Params> {
     // Saves on the writer's own thread (the game), or written at once on the caller's (the default:
     // tests, and builds without threads). Switching finishes what the writer has first.
     static void useBackgroundSaves(bool background);
+    // From now on a save is durable only once this storage has synced it (a browser's); nullptr: once it
+    // is written. Finishes what the writer has first. The storage outlives the saves it is given.
+    static void useStorageSync(engine::StorageSync* sync);
     // Passes on what the writer finished: the digest under "hash", the "flush" and "save" events, its
     // log lines. Main thread; every frame, and before anything reads the stored state.
     static void deliverSaves();
@@ -156,6 +160,7 @@ private:
 
     static engine::Services* services_;
     static std::unique_ptr<ProfileSaveWriter> saveWriter_;
+    static engine::StorageSync* storageSync_;
     // The digest of the newest record on storage or on its way there; empty when not known.
     static std::string latestDigest_;
     static std::uint64_t durableSave_;

@@ -7,8 +7,9 @@
 
 namespace holdfast {
 
-ProfileSaveWriter::ProfileSaveWriter(Mode mode, Store store) : mode_(mode), store_(std::move(store)) {
-    if (mode_ != Mode::Background) return;
+ProfileSaveWriter::ProfileSaveWriter(Mode mode, Store store, engine::StorageSync* sync)
+    : mode_(mode), store_(std::move(store)), sync_(sync) {
+    if (mode_ != Mode::Background || sync_ != nullptr) return;
     try {
         thread_ = std::thread([this] { work(); });
     } catch (const std::system_error& error) {
@@ -19,6 +20,7 @@ ProfileSaveWriter::ProfileSaveWriter(Mode mode, Store store) : mode_(mode), stor
 }
 
 ProfileSaveWriter::~ProfileSaveWriter() {
+    if (sync_ != nullptr) waitUntilIdle();
     if (!thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
@@ -32,11 +34,9 @@ std::uint64_t ProfileSaveWriter::submit(Record record) {
     std::unique_lock lock(mutex_);
     record.request = ++requests_;
     const std::uint64_t request = record.request;
-    if (!thread_.joinable()) {
+    if (!thread_.joinable() && !syncing_) {
         lock.unlock();
-        Report report = store(record);
-        lock.lock();
-        reports_.push_back(std::move(report));
+        writeAtOnce(record);
         return request;
     }
     if (waiting_) ++coalesced_;
@@ -46,7 +46,38 @@ std::uint64_t ProfileSaveWriter::submit(Record record) {
     return request;
 }
 
+void ProfileSaveWriter::writeAtOnce(Record& record) {
+    Report report = store(record);
+    const std::lock_guard lock(mutex_);
+    if (sync_ != nullptr && report.durable)
+        syncing_ = Syncing{std::move(report), sync_->request()};
+    else
+        reports_.push_back(std::move(report));
+}
+
+void ProfileSaveWriter::settleSyncs() {
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        if (!syncing_) return;
+        const engine::StorageSync::Outcome outcome = sync_->outcome(syncing_->request);
+        if (outcome == engine::StorageSync::Outcome::Running) return;
+        Report report = std::move(syncing_->report);
+        syncing_.reset();
+        if (outcome == engine::StorageSync::Outcome::Failed) {
+            report.durable = false;
+            report.logLines.emplace_back("profile save not kept: the storage could not sync it");
+        }
+        reports_.push_back(std::move(report));
+        if (!waiting_) return;
+        Record next = std::move(*waiting_);
+        waiting_.reset();
+        lock.unlock();
+        writeAtOnce(next);
+    }
+}
+
 std::vector<ProfileSaveWriter::Report> ProfileSaveWriter::takeReports() {
+    if (sync_ != nullptr) settleSyncs();
     std::vector<Report> taken;
     const std::lock_guard lock(mutex_);
     taken.swap(reports_);
@@ -54,6 +85,16 @@ std::vector<ProfileSaveWriter::Report> ProfileSaveWriter::takeReports() {
 }
 
 void ProfileSaveWriter::waitUntilIdle() {
+    if (sync_ != nullptr) {
+        for (;;) {
+            settleSyncs();
+            std::unique_lock lock(mutex_);
+            if (!syncing_) return;
+            const std::uint64_t request = syncing_->request;
+            lock.unlock();
+            sync_->wait(request);
+        }
+    }
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return !waiting_ && !writing_; });
 }
@@ -70,7 +111,7 @@ std::uint64_t ProfileSaveWriter::requests() const {
 
 bool ProfileSaveWriter::busy() const {
     const std::lock_guard lock(mutex_);
-    return waiting_.has_value() || writing_;
+    return waiting_.has_value() || syncing_.has_value() || writing_;
 }
 
 void ProfileSaveWriter::work() {

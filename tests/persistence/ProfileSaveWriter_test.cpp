@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "LaterStorage.h"
 #include "platform/system/Log.h"
 
 namespace {
@@ -146,6 +147,90 @@ TEST_F(ProfileSaveWriterTest, AtOnceEachRecordIsWrittenOnTheCallersThreadBeforeS
     for (const std::thread::id thread : held.threads) EXPECT_EQ(thread, std::this_thread::get_id());
     // Held for the report there too, so both modes hand lines over the same way.
     EXPECT_TRUE(sinkLines.empty());
+}
+
+TEST_F(ProfileSaveWriterTest, WithASyncARecordIsDurableOnlyOnceItsSyncEndedWell) {
+    persistencetest::LaterStorage storage;
+    ProfileSaveWriter writer(ProfileSaveWriter::Mode::Background, held.store(), &storage);
+    writer.submit(recordOf(1));
+    EXPECT_EQ(held.written, (std::vector<std::uint8_t>{1})) << "written at once";
+    EXPECT_EQ(held.threads.at(0), std::this_thread::get_id());
+    EXPECT_TRUE(writer.takeReports().empty()) << "not durable while its sync runs";
+    EXPECT_TRUE(writer.busy());
+
+    storage.end(true);
+    const std::vector<Report> reports = writer.takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].durable);
+    EXPECT_EQ(reports[0].request, 1u);
+    EXPECT_FALSE(writer.busy());
+}
+
+TEST_F(ProfileSaveWriterTest, AFailedSyncReportsTheRecordNotDurableAndTheNextRecordSyncsAgain) {
+    persistencetest::LaterStorage storage;
+    ProfileSaveWriter writer(ProfileSaveWriter::Mode::AtOnce, held.store(), &storage);
+    writer.submit(recordOf(1));
+    storage.end(false);
+    std::vector<Report> reports = writer.takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(reports[0].durable);
+    EXPECT_EQ(reports[0].logLines.back(), "profile save not kept: the storage could not sync it");
+
+    writer.submit(recordOf(1));
+    EXPECT_EQ(storage.requests.size(), 2u) << "the same record is written and synced again";
+    storage.end(true);
+    reports = writer.takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].durable);
+}
+
+TEST_F(ProfileSaveWriterTest, RecordsHandedOverDuringASyncWaitForItAndCoalesceToTheNewest) {
+    persistencetest::LaterStorage storage;
+    ProfileSaveWriter writer(ProfileSaveWriter::Mode::AtOnce, held.store(), &storage);
+    writer.submit(recordOf(1));
+    for (std::uint8_t value = 2; value <= 5; ++value) writer.submit(recordOf(value));
+    EXPECT_EQ(held.written, (std::vector<std::uint8_t>{1})) << "the folder does not change under a sync";
+    EXPECT_EQ(storage.requests.size(), 1u);
+    EXPECT_EQ(writer.coalesced(), 3u);
+
+    storage.end(true);
+    std::vector<Report> reports = writer.takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].request, 1u);
+    EXPECT_EQ(held.written, (std::vector<std::uint8_t>{1, 5})) << "the newest follows once the sync ended";
+    EXPECT_EQ(storage.requests.size(), 2u);
+    EXPECT_TRUE(writer.busy());
+
+    storage.end(true);
+    reports = writer.takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].request, 5u);
+    EXPECT_TRUE(reports[0].durable);
+}
+
+TEST_F(ProfileSaveWriterTest, WaitingUntilIdleWaitsForTheSyncsOfEveryRecord) {
+    persistencetest::LaterStorage storage;
+    ProfileSaveWriter writer(ProfileSaveWriter::Mode::AtOnce, held.store(), &storage);
+    writer.submit(recordOf(1));
+    writer.submit(recordOf(2));
+    writer.waitUntilIdle();
+
+    EXPECT_FALSE(storage.running());
+    EXPECT_FALSE(writer.busy());
+    EXPECT_EQ(held.written, (std::vector<std::uint8_t>{1, 2}));
+    const std::vector<Report> reports = writer.takeReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(reports[0].durable && reports[1].durable);
+}
+
+TEST_F(ProfileSaveWriterTest, ARecordThatCouldNotBeWrittenIsNotSynced) {
+    persistencetest::LaterStorage storage;
+    ProfileSaveWriter writer(ProfileSaveWriter::Mode::AtOnce, held.store(), &storage);
+    writer.submit(recordOf(HeldStore::FailingValue));
+    EXPECT_TRUE(storage.requests.empty());
+    const std::vector<Report> reports = writer.takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(reports[0].durable);
 }
 
 }  // namespace

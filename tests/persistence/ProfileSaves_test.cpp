@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BootFixture.h"
+#include "LaterStorage.h"
 #include "persistence/DigestSidecar.h"
 #include "persistence/Params.h"
 #include "persistence/ProfileFileStore.h"
@@ -132,6 +133,44 @@ TEST_F(ProfileSavesTest, ARecordEqualToTheOneOnStorageIsNotWrittenAgain) {
 
     EXPECT_TRUE(launch->events.entriesOfType("save").empty());
     EXPECT_EQ(identityOf(profileFile()), before);
+}
+
+// A browser's storage: the folder is kept only once synced, and the game hears later how it went.
+class LaterStorageSavesTest : public ProfileSavesTest {
+protected:
+    // Outlives the statics reset after each test, which finishes what the writer holds.
+    persistencetest::LaterStorage storage;
+};
+
+TEST_F(LaterStorageSavesTest, ASaveIsAnnouncedOnlyOnceItsSyncEndedWell) {
+    boottest::Launch& game = bootGame();
+    game.frames(1);
+    Params::useStorageSync(&storage);
+    std::size_t heard = 0;
+    Params::whenSaveDurable([&](const std::string&) { ++heard; });
+    game.events.clear();
+
+    Params::profile.Money = 1'234;
+    Params::SaveProfile();
+    game.frames(3);
+    EXPECT_TRUE(game.events.entriesOfType("save").empty()) << "written, not yet synced";
+    EXPECT_EQ(heard, 0u);
+
+    storage.end(false);
+    game.frames(1);
+    EXPECT_TRUE(game.events.entriesOfType("save").empty()) << "a failed sync is no durable save";
+    EXPECT_EQ(heard, 0u);
+
+    // The same record, saved again, is written and synced again.
+    Params::SaveProfile();
+    EXPECT_EQ(storage.requests.size(), 2u);
+    storage.end(true);
+    game.frames(1);
+    const auto saves = game.events.entriesOfType("save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["hash"], holdfast::ProfileFileStore::digestOf(profileFile()));
+    EXPECT_EQ(heard, 1u);
+    EXPECT_EQ(bytesOf(profileFile()), holdfast::ProfileWriter().write(Params::profile));
 }
 
 }  // namespace
