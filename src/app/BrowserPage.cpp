@@ -9,6 +9,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "platform/sdl/BrowserStorage.h"
+
 EM_JS(void, tellPageSaveDurable, (), {
     if (Module.onSaveDurable) Module.onSaveDurable();
 });
@@ -24,8 +26,9 @@ void BrowserPage::show(const engine::Scene* scene) {
     shownScene = scene;
 }
 
-void BrowserPage::tellDurableSaves() {
+void BrowserPage::keepSaves() {
 #ifdef __EMSCRIPTEN__
+    Params::useStorageSync(engine::BrowserStorage::ofPage());
     Params::whenSaveDurable([](const std::string&) { tellPageSaveDurable(); });
 #endif
 }
@@ -43,6 +46,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* holdfast_snapshot() {
         text = "null";  // a name that is not UTF-8: the driver asks again next frame
     }
     return text.c_str();
+}
+
+// The page calls this when a sync of the profile's folder ends while no frame runs (the page is
+// hidden): the saves it finished are reported, and one waiting for it is written and synced in turn.
+extern "C" EMSCRIPTEN_KEEPALIVE void holdfast_settle_saves() {
+    Params::deliverSaves();
 }
 #endif
 

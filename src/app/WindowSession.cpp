@@ -82,7 +82,7 @@ void WindowSession::build(engine::Scene& scene, engine::Services& services) {
     engine::Automation& automation = local_.automation();
     engine::HeadlessHost::addEngineTargets(automation, scene);
     GameHost::saveInBackground();
-    BrowserPage::tellDurableSaves();
+    BrowserPage::keepSaves();
     automation.snapshot.add(ScreenLayout::Section, [&scene] { return ScreenLayout::of(scene); });
     GameScene::build(scene);
     if (script_) runner_.emplace(*script_, scene, pointer_);

@@ -101,6 +101,16 @@ export class Browser {
     await loaded;
   }
 
+  // Source run in every page loaded from now on, before the page's own scripts; its number.
+  async addStartScript(source) {
+    const { identifier } = await this.send('Page.addScriptToEvaluateOnNewDocument', { source });
+    return identifier;
+  }
+
+  removeStartScript(identifier) {
+    return this.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+  }
+
   waitFor(method) {
     return new Promise((resolve) => {
       const listener = (message) => {

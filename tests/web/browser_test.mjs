@@ -3,7 +3,8 @@
 //      (a second finger comes and goes meanwhile), the game over and the way back; each touch goes
 //      where the game drew its target in the frame before, so a slow machine only plays slower;
 //   2. a reload of the page, after which the stored progress is checked by a script in the page;
-//      and a reload in the very call that reports a save durable, which loses nothing;
+//      and a reload in the very call that reports a save durable, which loses nothing, also with a
+//      slow database that refuses a sync once;
 //   3. the automation scripts of tests/e2e played in the page, each with a fresh profile.
 // Usage: node tests/web/browser_test.mjs PAGE_DIR [--screenshot FILE] [--figures FILE] [--only NAME...]
 // Exits 0 when everything held; prints one line per step and per script.
@@ -196,6 +197,63 @@ async function reloadRightAfterADurableSave(browser) {
   say('ok   a save reported durable is kept over an immediate reload');
 }
 
+// The browser's database made slow, and refusing once: a hook the page hands each sync of the
+// profile folder to. Each sync starts a second late; the first one asked for once the finger is
+// chosen fails. The page then counts what the database holds as it tells of each durable save.
+const slowStorage = (delayMs) => `(() => {
+  const test = window.holdfastStorageTest = { stored: 0, storedWithFinger: 0, refused: 0, reports: [], fault: null };
+  const fingerChosen = () => window.holdfast?.snapshot?.()?.profile?.Finger === 2;
+  window.holdfastStorageHook = (sync, done) => {
+    const refuse = fingerChosen() && test.refused === 0;
+    if (refuse) test.refused++;
+    setTimeout(() => {
+      if (refuse) return done(new Error('refused by the test'));
+      const withFinger = fingerChosen();
+      sync((error) => {
+        if (!error) { test.stored++; if (withFinger) test.storedWithFinger++; }
+        done(error);
+      });
+    }, ${delayMs});
+  };
+})();`;
+
+// With a slow database that refuses once, every save reported durable is in it by then: each report
+// follows a sync of its own that ended well, the refused one is reported as a failed save, and a
+// reload in the call that tells of the finished guided run's save keeps the finger and the run.
+async function durableOnlyOnceStored(browser) {
+  await browser.send('Storage.clearDataForOrigin', { origin: origin.slice(0, -1), storageTypes: 'all' });
+  const hook = await browser.addStartScript(slowStorage(1000));
+  try {
+    const first = readFileSync(join(here, 'durable_save.hf'), 'utf8');
+    const check = readFileSync(join(here, 'durable_save_kept.hf'), 'utf8');
+    const next = scriptQuery('web-scripts/durable_save_kept.hf', check, true);
+    await browser.navigate(scriptQuery('web-scripts/durable_save.hf', first, true));
+    await browser.evaluate(`holdfast.onDurableSave = () => {
+      const test = holdfastStorageTest;
+      const state = holdfast.snapshot();
+      const finger = state?.profile?.Finger === 2;
+      test.reports.push({ stored: test.stored, finger });
+      // Each durable save needs a sync of its own, asked for once it was written.
+      if (test.stored < holdfast.durableSaves)
+        test.fault = holdfast.durableSaves + ' saves reported durable after ' + test.stored + ' stored syncs';
+      else if (finger && test.storedWithFinger === 0)
+        test.fault = 'the chosen finger was reported saved before a sync that took it ended well';
+      if (test.fault || !finger || state.profile.first !== false) return;
+      const log = Module.FS.readFile('/run/events.jsonl', { encoding: 'utf8' });
+      if (!log.includes('profile save not kept')) test.fault = 'the refused sync was not reported as a failed save';
+      else location.replace(${JSON.stringify(next)});
+    }; true`);
+    const ended = await browser.until(`(window.holdfastStorageTest?.fault && { fault: holdfastStorageTest.fault }) ||
+      (location.search.includes('durable_save_kept') && window.holdfast && holdfast.exited && holdfast)`, 300,
+      'the page loaded after the save');
+    if (ended.fault) throw new Error(ended.fault);
+    if (ended.code !== 0) throw new Error(`after the reload: ${ended.errors.join(' | ')}`);
+  } finally {
+    await browser.removeStartScript(hook);
+  }
+  say('ok   with a slow, once refusing database a save is reported durable only once stored');
+}
+
 const browser = await Browser.launch();
 try {
   await browser.emulatePhone(phone.width, phone.height, phone.ratio);
@@ -213,6 +271,14 @@ try {
     } catch (error) {
       failures++;
       say(`FAIL a save reported durable is kept over an immediate reload: ${error.message}`);
+    }
+  }
+  if (!only || only.includes('storage')) {
+    try {
+      await durableOnlyOnceStored(browser);
+    } catch (error) {
+      failures++;
+      say(`FAIL with a slow, once refusing database a save is reported durable only once stored: ${error.message}`);
     }
   }
   for (const name of readdirSync(e2eFolder).filter((f) => f.endsWith('.hf')).sort()) {

@@ -39,38 +39,84 @@
     document.addEventListener(type, resumeSound, { capture: true, passive: true });
   }
 
-  // The profile folder lives in the browser's IndexedDB. Every finished save ends in a rename
-  // within it (the profile, its digest, the preferences), after which the folder is written out;
-  // so it is when the page is hidden or left. report.durableSaves counts the saves the game reports
-  // durable, and report.onDurableSave, when a driver sets it, hears of each.
+  // The profile folder lives in the browser's IndexedDB: what is written into it is kept in memory
+  // until the folder is synced into the database. Each change gets a number (a rename into the
+  // folder, which ends every save of a file, or the game asking after a save); a sync covers every
+  // change made before it began, and only one runs at a time: the changes made meanwhile go with
+  // the next, which follows once the frame that made them is over. The game asks through
+  // Module.profileStorage and counts a save durable only once a sync covering it has ended well; a
+  // sync that failed is tried again with the next change, or when the page is hidden or left.
+  // report.durableSaves counts the saves the game reports durable, and report.onDurableSave, when a
+  // driver sets it, hears of each.
   report.durableSaves = 0;
   report.onDurableSave = null;
-  let syncing = false;
-  let syncAgain = false;
-  function syncProfile() {
-    if (!window.Module.FS || !profileMounted) return;
-    if (syncing) { syncAgain = true; return; }
-    syncing = report.syncing = true;
-    window.Module.FS.syncfs(false, (error) => {
-      syncing = report.syncing = false;
-      if (error) { report.syncFailures++; console.error('holdfast: the profile could not be stored', error); }
-      else report.syncs++;
-      if (syncAgain) { syncAgain = false; syncProfile(); }
+  report.syncing = false;
+  let profileMounted = false;
+  const folder = { changes: 0, stored: 0, failed: 0, running: false, queued: false, waiters: [] };
+  // A test may stand between the folder and the database: window.holdfastStorageHook, set before
+  // this script runs, is handed each sync as (sync, done) and calls sync(done) when it likes, or
+  // done(error) to have the sync fail.
+  const storageHook = window.holdfastStorageHook;
+  function syncFolder(done) {
+    const sync = (finished) => window.Module.FS.syncfs(false, finished);
+    if (storageHook) storageHook(sync, done);
+    else sync(done);
+  }
+  function startSync() {
+    folder.queued = false;
+    if (folder.running || !profileMounted || folder.stored >= folder.changes) return;
+    const upTo = folder.changes;
+    folder.running = report.syncing = true;
+    syncFolder((error) => {
+      folder.running = report.syncing = false;
+      if (error) {
+        folder.failed = upTo;
+        report.syncFailures++;
+        console.error('holdfast: the profile could not be stored', error);
+      } else {
+        folder.stored = upTo;
+        report.syncs++;
+      }
+      for (const wake of folder.waiters.splice(0)) wake();
+      // No frame runs in a hidden page: the game hears of the sync now.
+      const settle = window.Module._holdfast_settle_saves;
+      if (document.hidden && settle && !report.exited) settle();
+      if (folder.changes > upTo) queueSync();
     });
   }
-  let profileMounted = false;
+  function queueSync() {
+    if (folder.queued) return;
+    folder.queued = true;
+    setTimeout(startSync, 0);
+  }
+  function folderChanged() {
+    folder.changes++;
+    queueSync();
+    return folder.changes;
+  }
+  const syncOutcome = (change) => (folder.stored >= change ? 1 : folder.failed >= change ? 2 : 0);
+  const profileStorage = {
+    request: folderChanged,
+    // 0 while the change is on its way, 1 once it is stored, 2 if the sync that took it failed.
+    outcome: syncOutcome,
+    settled: (change) => new Promise((resume) => {
+      const check = () => (syncOutcome(change) ? resume() : folder.waiters.push(check));
+      check();
+    }),
+  };
 
   // A hidden page is in the background: the game stands still (no animation frames reach it),
   // its preferences are written while it is being hidden, and here sound stops and storage syncs.
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
       for (const context of audioContexts) if (context.state === 'running') context.suspend();
-      setTimeout(syncProfile, 0);
+      queueSync();
     } else {
       resumeSound();
     }
   });
-  window.addEventListener('pagehide', syncProfile);
+  // A page being left gets no later task: its sync starts at once.
+  window.addEventListener('pagehide', startSync);
 
   function fetchText(url) {
     return fetch(url).then((response) => {
@@ -94,6 +140,7 @@
       FS.mkdir(profileFolder);
       FS.mount(FS.filesystems.IDBFS, {}, profileFolder);
       profileMounted = true;
+      module.profileStorage = profileStorage;
       gameArguments.push('--data-dir', profileFolder);
       module.addRunDependency('profile');
       FS.syncfs(true, (error) => {
@@ -103,7 +150,7 @@
       const rename = FS.rename;
       FS.rename = function (from, to) {
         const result = rename.apply(this, arguments);
-        if (String(to).startsWith(profileFolder + '/')) syncProfile();
+        if (String(to).startsWith(profileFolder + '/')) folderChanged();
         return result;
       };
     }
