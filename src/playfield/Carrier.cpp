@@ -5,7 +5,7 @@
 #include "platform/scene/SceneObject.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"
-#include "ui/Menu.h"
+#include "ui/WorldCarousel.h"
 
 namespace holdfast {
 
@@ -30,10 +30,9 @@ void Carrier::Reset() {
 }
 
 void Carrier::BackgroundMoved() {
-    if (!Menu::Instance) throw engine::Fault("no menu to find the shown world's area");
-    const auto world = static_cast<std::size_t>(Params::profile.currentTheme());
-    Generation* area = Menu::Instance->Themes.at(world);
-    if (!area) throw engine::Fault("no area for world " + std::to_string(world));
+    const std::int32_t world = Params::profile.currentTheme();
+    Generation* area = WorldCarousel::areaOf(world);
+    if (!area) throw engine::Fault("no area for world " + std::to_string(world) + " in the menu");
     engine::SceneObject& mover = object();
     // The chain may have been taken back already by a world change or a reset; then only the mover
     // goes home.

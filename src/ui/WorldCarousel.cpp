@@ -24,10 +24,14 @@ Generation& WorldCarousel::shownArea() const {
 
 Generation* WorldCarousel::areaOnShow() {
     const WorldCarousel* carousel = Menu::Instance;
-    if (carousel == nullptr || carousel->currentTheme < 0 ||
-        static_cast<std::size_t>(carousel->currentTheme) >= carousel->Themes.size())
+    return carousel == nullptr ? nullptr : areaOf(carousel->currentTheme);
+}
+
+Generation* WorldCarousel::areaOf(std::int32_t world) {
+    const WorldCarousel* carousel = Menu::Instance;
+    if (carousel == nullptr || world < 0 || static_cast<std::size_t>(world) >= carousel->Themes.size())
         return nullptr;
-    return carousel->Themes[static_cast<std::size_t>(carousel->currentTheme)];
+    return carousel->Themes[static_cast<std::size_t>(world)];
 }
 
 engine::SceneObject& WorldCarousel::shownFingerHint() const {

@@ -27,6 +27,9 @@ struct WorldCarousel {
     // The area of the world on show in the running menu; none before the menu starts or when the
     // world shown has no area.
     static Generation* areaOnShow();
+    // The area of a world (by ThemeEnum) in the running menu; none before the menu starts or for a
+    // world it does not have.
+    static Generation* areaOf(std::int32_t world);
     engine::SceneObject& shownFingerHint() const;
     // Every area but the one on show goes inactive.
     void deactivateOtherAreas() const;

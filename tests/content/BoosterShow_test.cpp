@@ -11,7 +11,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "playfield/Generation.h"
-#include "ui/Menu.h"
 
 namespace contenttest {
 namespace {
@@ -43,8 +42,8 @@ protected:
         follow("block", 0.5);
         ASSERT_TRUE(game().isRunning());
     }
-    static bool shown(const std::string& name) {
-        const engine::SceneObject* object = menu().object().scene().Find(name);
+    bool shown(const std::string& name) const {
+        const engine::SceneObject* object = scene->Find(name);
         return object != nullptr && object->activeInHierarchy();
     }
     static engine::MeshRenderer& steel() {
