@@ -125,12 +125,14 @@ HazardLook readHazard(const ContentXml& xml, const pugi::xml_node& node) {
 // A world may colour only pieces the blade has.
 void checkPieceColors(const ContentData& content) {
     for (const WorldTuning& world : content.worlds)
-        for (const auto& [name, colour] : world.hazard.pieceColors)
+        for (const auto& pieceColor : world.hazard.pieceColors) {
+            const std::string& name = pieceColor.first;
             if (std::none_of(content.playfield.hazard.pieces.begin(), content.playfield.hazard.pieces.end(),
                              [&](const MeshLook& piece) { return piece.name == name; }))
                 throw ContentError("content/" + std::string(toString(world.theme)) +
                                    ".xml colours a blade piece '" + name +
                                    "' that playfield.xml's hazard does not have");
+        }
 }
 
 engine::PostProcessProfile readGrading(const ContentXml& xml, const pugi::xml_node& node) {
