@@ -93,9 +93,11 @@ void Block::OnPointerDown() {
         worldEntry(Params::profile.BlocksTouched()) += 1;
         touched = true;
         const std::int32_t total = Params::profile.BlocksTouchedTotal();
+        std::vector<engine::GameServicesClient::ProgressReport> reports;
         for (const TouchAchievement& achievement : touchAchievements())
-            PlayGamesScript::UnlockAchievement(std::string(achievement.id),
-                                               static_cast<double>(total / achievement.divisor));
+            reports.push_back(
+                {std::string(achievement.id), static_cast<double>(total / achievement.divisor)});
+        PlayGamesScript::UnlockAchievements(reports);
     }
     MotorGame& game = runController();
     if (!game.started) game.started = true;

@@ -51,6 +51,15 @@ void PlayGamesScript::UnlockAchievement(const std::string& id, double progress) 
     if (engine::GameServicesClient* service = client()) service->reportProgress(id, progress, ignoreAnswer);
 }
 
+void PlayGamesScript::UnlockAchievements(
+    const std::vector<engine::GameServicesClient::ProgressReport>& reports) {
+    if (engine::EventLog* events = eventsOf(services_))
+        for (const auto& report : reports)
+            events->emit("achievement", {{"id", report.achievementId}, {"progress", report.percent}});
+    if (engine::GameServicesClient* service = client())
+        service->reportProgressTogether(reports, ignoreAnswer);
+}
+
 void PlayGamesScript::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
     if (engine::EventLog* events = eventsOf(services_))
         events->emit("leaderboard", {{"id", leaderboardId}, {"score", score}});

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/services/GameServicesClient.h"
 
 namespace engine {
 class GameServicesClient;
@@ -29,6 +31,9 @@ struct PlayGamesScript : engine::ComponentOf<PlayGamesScript> {
 
     // Progress in percent; 100 unlocks.
     static void UnlockAchievement(const std::string& id, double progress = 100.0);
+    // Progress of several achievements reached at one moment: the same events and reports as one
+    // UnlockAchievement each, in order.
+    static void UnlockAchievements(const std::vector<engine::GameServicesClient::ProgressReport>& reports);
     static void AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score);
     // The service's own screens.
     static void ShowAchievementsUI();

@@ -52,6 +52,16 @@ public:
 
     // Progress of an achievement in percent (100 unlocks).
     virtual void reportProgress(const std::string& achievementId, double percent, Completion done) = 0;
+    // Reports made at one moment (a block press reports every touch achievement), each answered as
+    // if made alone, in order; a client may record them together.
+    struct ProgressReport {
+        std::string achievementId;
+        double percent = 0.0;
+    };
+    virtual void reportProgressTogether(const std::vector<ProgressReport>& reports, const Completion& done) {
+        for (const ProgressReport& report : reports)
+            reportProgress(report.achievementId, report.percent, done);
+    }
     virtual void reportScore(std::int64_t score, const std::string& leaderboardId, Completion done) = 0;
 
     virtual void showAchievementsUI() = 0;

@@ -31,6 +31,11 @@ void GameServicesLocalClient::reportProgress(const std::string& achievementId, d
     tell(done, store_.recordProgress(achievementId, percent));
 }
 
+void GameServicesLocalClient::reportProgressTogether(const std::vector<ProgressReport>& reports,
+                                                     const Completion& done) {
+    for (const bool answer : store_.recordProgressTogether(reports)) tell(done, answer);
+}
+
 void GameServicesLocalClient::reportScore(std::int64_t score, const std::string& leaderboardId,
                                           Completion done) {
     tell(done, store_.recordScore(leaderboardId, score));

@@ -25,6 +25,7 @@ public:
     bool isAuthenticated() const override { return authenticated_; }
 
     void reportProgress(const std::string& achievementId, double percent, Completion done) override;
+    void reportProgressTogether(const std::vector<ProgressReport>& reports, const Completion& done) override;
     void reportScore(std::int64_t score, const std::string& leaderboardId, Completion done) override;
 
     // Without a presenter the screens are only noted in the debug log.

@@ -174,9 +174,13 @@ std::optional<GameServicesStore::OpenFailure> GameServicesStore::prepareLayout(b
         return failureOf(code);
 
     const std::pair<Statement*, const char*> statements[] = {
-        {&upsertProgress_, UpsertProgress}, {&insertScore_, InsertScore},
-        {&pruneScores_, PruneScores},       {&selectAchievements_, SelectAchievements},
+        {&upsertProgress_, UpsertProgress},
+        {&insertScore_, InsertScore},
+        {&pruneScores_, PruneScores},
+        {&selectAchievements_, SelectAchievements},
         {&selectScores_, SelectScores},
+        {&begin_, "BEGIN"},
+        {&commit_, "COMMIT"},
     };
     for (const auto& [statement, sql] : statements) {
         sqlite3_stmt* raw = nullptr;
@@ -221,6 +225,8 @@ void GameServicesStore::close() {
     pruneScores_.reset();
     selectAchievements_.reset();
     selectScores_.reset();
+    begin_.reset();
+    commit_.reset();
     database_.reset();
 }
 
@@ -273,6 +279,41 @@ bool GameServicesStore::recordProgress(const std::string& achievementId, double 
     // transaction.
     if (holdsProgress(achievementId, percent)) return true;
     return insertProgress(achievementId, percent);
+}
+
+std::vector<bool> GameServicesStore::recordProgressTogether(
+    const std::vector<GameServicesClient::ProgressReport>& reports) {
+    followRemovedFile();
+    std::vector<bool> answers;
+    std::vector<std::size_t> written;
+    bool inTransaction = false;
+    for (const auto& report : reports) {
+        if (holdsProgress(report.achievementId, report.percent)) {
+            answers.push_back(true);
+            continue;
+        }
+        // A block press reports every touch achievement: their writes share one transaction.
+        if (!inTransaction && begin_) {
+            const Rewind rewind(begin_.get());
+            inTransaction = run(begin_.get(), "an achievement");
+        }
+        answers.push_back(insertProgress(report.achievementId, report.percent));
+        if (answers.back()) written.push_back(answers.size() - 1);
+    }
+    if (inTransaction && !commit())
+        for (const std::size_t index : written) answers[index] = false;
+    return answers;
+}
+
+bool GameServicesStore::commit() {
+    sqlite3_stmt* statement = commit_.get();
+    const Rewind rewind(statement);
+    // A write that failed may have taken the whole transaction back with it.
+    if (sqlite3_get_autocommit(database_.get()) == 0 && run(statement, "an achievement")) return true;
+    if (sqlite3_get_autocommit(database_.get()) == 0)
+        sqlite3_exec(database_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    written_.clear();  // what this store believes the rows hold is no longer known
+    return false;
 }
 
 bool GameServicesStore::holdsProgress(const std::string& achievementId, double percent) const {

@@ -40,6 +40,9 @@ public:
     // Keeps the higher of the stored and the reported progress; unlocked from the first report of
     // 100 or more, for good. False when nothing was recorded (not a number, or the database failed).
     bool recordProgress(const std::string& achievementId, double percent);
+    // Several reports made at one moment, each recorded as recordProgress would, in one transaction;
+    // the answer for each, in order.
+    std::vector<bool> recordProgressTogether(const std::vector<GameServicesClient::ProgressReport>& reports);
     // Adds a score to the leaderboard's list. False when the database failed.
     bool recordScore(const std::string& leaderboardId, std::int64_t score);
 
@@ -89,6 +92,8 @@ private:
     // Whether the open database already holds this progress, as far as this store wrote it.
     bool holdsProgress(const std::string& achievementId, double percent) const;
     bool insertScore(const std::string& leaderboardId, std::int64_t score);
+    // Ends a transaction the reports of one moment were written in; false when they were not kept.
+    bool commit();
 
     std::filesystem::path file_;
     Database database_;  // first, so the statements are finalised before it closes
@@ -97,6 +102,8 @@ private:
     Statement pruneScores_;
     Statement selectAchievements_;
     Statement selectScores_;
+    Statement begin_;
+    Statement commit_;
     std::optional<FileIdentity> opened_;  // the file the database was opened from
     // What each achievement's row holds after this store's last write to it in the open database.
     struct HeldProgress {

@@ -76,6 +76,25 @@ TEST_P(ProgressTest, KeepsTheHighestReportAndUnlocksForGoodFromOneHundred) {
     EXPECT_EQ(kept->unlocked, GetParam().unlocked);
 }
 
+// The same reports made at one moment: the same row, and each answered as if made alone.
+TEST_P(ProgressTest, ReportsTogetherKeepWhatTheyWouldKeepOneByOne) {
+    GameServicesStore store(file());
+    std::vector<GameServicesClient::ProgressReport> reports;
+    std::vector<bool> alone;
+    GameServicesStore single(folder / "single.db");
+    for (const double percent : GetParam().reports) {
+        reports.push_back({"achievement_x", percent});
+        alone.push_back(single.recordProgress("achievement_x", percent));
+    }
+    EXPECT_EQ(store.recordProgressTogether(reports), alone);
+    const auto achievements = store.achievements();
+    const auto* kept = find(achievements, "achievement_x");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_DOUBLE_EQ(kept->progress, GetParam().kept);
+    EXPECT_EQ(kept->unlocked, GetParam().unlocked);
+    EXPECT_TRUE(logLines.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Reports, ProgressTest,
                          ::testing::Values(ProgressCase{"RisingThenLower", {20.0, 50.0, 30.0}, 50.0, false},
                                            ProgressCase{"UnlockedThenLower", {100.0, 40.0}, 100.0, true},
@@ -175,6 +194,28 @@ TEST_F(StoreTest, AStoreRemovedWhileTheGameRunsIsStartedAgainWithItsRecords) {
     EXPECT_EQ(later.leaderboards()[0].scores, (std::vector<std::int64_t>{30, 20, 10}));
     ASSERT_EQ(later.achievements().size(), 1u);
     EXPECT_TRUE(later.achievements()[0].unlocked);
+}
+
+// Reports made together, some already held, on a store removed meanwhile: every one reaches the file
+// a later run opens.
+TEST_F(StoreTest, ReportsTogetherReachTheFileWhateverHappenedToItBefore) {
+    {
+        GameServicesStore store(file());
+        ASSERT_TRUE(store.recordProgress("achievement_touch_100_blocks", 3.0));
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + suffix);
+        const std::vector<GameServicesClient::ProgressReport> reports{{"achievement_touch_100_blocks", 3.0},
+                                                                      {"achievement_touch_200_blocks", 1.0},
+                                                                      {"achievement_touch_100_blocks", 4.0},
+                                                                      {"achievement_touch_400_blocks", 0.0}};
+        EXPECT_EQ(store.recordProgressTogether(reports), (std::vector<bool>{true, true, true, true}));
+        EXPECT_EQ(store.recordProgressTogether(reports), (std::vector<bool>{true, true, true, true}));
+    }
+    GameServicesStore later(file());
+    const auto achievements = later.achievements();
+    ASSERT_EQ(achievements.size(), 3u);
+    EXPECT_DOUBLE_EQ(find(achievements, "achievement_touch_100_blocks")->progress, 4.0);
+    EXPECT_DOUBLE_EQ(find(achievements, "achievement_touch_200_blocks")->progress, 1.0);
+    EXPECT_DOUBLE_EQ(find(achievements, "achievement_touch_400_blocks")->progress, 0.0);
 }
 
 // --- damaged files ---
