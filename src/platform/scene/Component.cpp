@@ -12,6 +12,10 @@ const OperationTable& Component::operations() const {
     return none;
 }
 
+void Component::reportHookFault(std::string_view hook, const std::exception& fault) const {
+    scene().reportFault(this, hook, fault);
+}
+
 Scene& Component::scene() const {
     return object_->scene();
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/scene/Argument.h"
 #include "platform/scene/OperationTable.h"
@@ -53,6 +57,13 @@ public:
     // The per-frame hooks a class overrides, as FrameHook bits; the frame loop calls only these.
     enum FrameHook : unsigned { UpdateHook = 1u, FixedUpdateHook = 2u };
     virtual unsigned frameHooks() const { return UpdateHook | FixedUpdateHook; }
+    // Runs a frame hook over list[first, last), a stretch of the scene's list whose components are
+    // all exactly of one class, calling the class's own hook directly rather than through each
+    // component's virtual one.
+    using HookRun = void (*)(const std::vector<Component*>& list, std::size_t first, std::size_t last);
+    // This component's class's runs (ComponentOf), or null: then each is called through its virtual hook.
+    virtual HookRun updateRun() const { return nullptr; }
+    virtual HookRun fixedUpdateRun() const { return nullptr; }
 
     // The class name shown in fault lines and automation output.
     virtual std::string_view typeName() const = 0;
@@ -105,6 +116,12 @@ public:
 
     bool enabled = true;  // a disabled component gets no hooks, as if its object were inactive
 
+protected:
+    // Whether the frame hooks (Update, FixedUpdate) run: started and active.
+    bool runsFrameHooks() const { return started_ && isActive(); }
+    // Logs a fault raised in one of this component's hooks, as the scene logs every guarded hook.
+    void reportHookFault(std::string_view hook, const std::exception& fault) const;
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -147,6 +164,42 @@ public:
     unsigned frameHooks() const override {
         return (hooks::keepsEmptyUpdate<T>() ? 0u : Component::UpdateHook) |
                (hooks::keepsEmptyFixedUpdate<T>() ? 0u : Component::FixedUpdateHook);
+    }
+    // A class derived from T without a ComponentOf of its own may override the hooks again, so
+    // only components of exactly T take T's runs.
+    Component::HookRun updateRun() const override {
+        if constexpr (requires(T& self) { self.T::Update(); })
+            if (typeid(*this) == typeid(T)) return &runUpdates;
+        return nullptr;
+    }
+    Component::HookRun fixedUpdateRun() const override {
+        if constexpr (requires(T& self) { self.T::FixedUpdate(); })
+            if (typeid(*this) == typeid(T)) return &runFixedUpdates;
+        return nullptr;
+    }
+
+private:
+    static void runUpdates(const std::vector<Component*>& list, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            T& self = static_cast<T&>(*list[i]);
+            if (!self.runsFrameHooks()) continue;
+            try {
+                self.T::Update();
+            } catch (const std::exception& fault) {
+                self.reportHookFault("Update", fault);
+            }
+        }
+    }
+    static void runFixedUpdates(const std::vector<Component*>& list, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            T& self = static_cast<T&>(*list[i]);
+            if (!self.runsFrameHooks()) continue;
+            try {
+                self.T::FixedUpdate();
+            } catch (const std::exception& fault) {
+                self.reportHookFault("FixedUpdate", fault);
+            }
+        }
     }
 };
 

@@ -81,8 +81,8 @@ void Scene::registerComponent(Component& component) {
     if (component.isCanvas()) canvases_.push_back(&component);
     if (!component.object().isTemplate()) {
         const unsigned overridden = component.frameHooks();
-        if (overridden & Component::UpdateHook) updaters_.push_back(&component);
-        if (overridden & Component::FixedUpdateHook) fixedUpdaters_.push_back(&component);
+        if (overridden & Component::UpdateHook) updaters_.add(component, component.updateRun());
+        if (overridden & Component::FixedUpdateHook) fixedUpdaters_.add(component, component.fixedUpdateRun());
         if (component.wantsAnimation()) animated_.push_back(&component);
         if (component.wantsInput()) inputHandlers_.push_back(&component);
         unstarted_.push_back(&component);
@@ -176,23 +176,56 @@ void Scene::runInputHandlers() {
     }
 }
 
+void Scene::HookList::add(Component& component, Component::HookRun run) {
+    components.push_back(&component);
+    runs.push_back(run);
+}
+
+template <class Dead>
+void Scene::HookList::eraseIf(Dead dead) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (dead(components[i])) continue;
+        components[kept] = components[i];
+        runs[kept] = runs[i];
+        ++kept;
+    }
+    components.resize(kept);
+    runs.resize(kept);
+}
+
+// Components that join while the hook runs have not started, so the count is taken once; entries are
+// reached by index, as the lists may move when they grow.
+template <class CallHook>
+void Scene::runHook(const HookList& hook, std::string_view name, CallHook callHook) {
+    const std::size_t count = hook.components.size();
+    std::size_t i = 0;
+    while (i < count) {
+        const Component::HookRun run = hook.runs[i];
+        if (!run) {
+            Component* c = hook.components[i];
+            if (c->runsFrameHooks()) guarded(c, name, [&] { callHook(*c); });
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < count && hook.runs[end] == run) ++end;
+        run(hook.components, i, end);
+        i = end;
+    }
+}
+
 void Scene::runFixedSteps() {
     accumulator_ += delta_;
     while (accumulator_ >= FixedStep - 1e-6f) {
         accumulator_ -= FixedStep;
-        for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) {
-            Component* c = fixedUpdaters_[i];
-            if (c->started_ && c->isActive()) guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        runHook(fixedUpdaters_, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     }
     accumulator_ = std::max(accumulator_, 0.0f);
 }
 
 void Scene::runUpdates() {
-    for (std::size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && c->isActive()) guarded(c, "Update", [c] { c->Update(); });
-    }
+    runHook(updaters_, "Update", [](Component& c) { c.Update(); });
 }
 
 void Scene::runAnimations() {
@@ -216,8 +249,8 @@ void Scene::sweepDestroyed() {
     // asks whether an owner is still there.
     scheduler_.dropDestroyedOwners();
     std::erase_if(components_, dead);
-    std::erase_if(updaters_, dead);
-    std::erase_if(fixedUpdaters_, dead);
+    updaters_.eraseIf(dead);
+    fixedUpdaters_.eraseIf(dead);
     std::erase_if(animated_, dead);
     std::erase_if(inputHandlers_, dead);
     std::erase_if(raycastTargets_, dead);

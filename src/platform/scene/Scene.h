@@ -77,6 +77,8 @@ public:
             reportFault(component, operation, fault);
         }
     }
+    // Logs one line naming the component (or the scene, for null) and the operation that faulted.
+    void reportFault(const Component* component, std::string_view operation, const std::exception& fault) const;
     // As guarded, but the operation's name is asked of nameOf only for a fault: the scheduler's
     // names live in lists that the operation itself may grow.
     template <class NameOf, class Operation>
@@ -101,8 +103,17 @@ private:
     void runAnimations();
     void sweepDestroyed();
     void destroyOrphansOfDestroyed();
-    void reportFault(const Component* component, std::string_view operation,
-                     const std::exception& fault) const;
+    // A frame hook's components in creation order, each with its class's run beside it; stretches
+    // of one class are run by that class at once.
+    struct HookList {
+        std::vector<Component*> components;
+        std::vector<Component::HookRun> runs;
+        void add(Component& component, Component::HookRun run);
+        template <class Dead>
+        void eraseIf(Dead dead);
+    };
+    template <class CallHook>
+    void runHook(const HookList& hook, std::string_view name, CallHook callHook);
     std::uint64_t nextPlacementStamp() { return ++placementStamps_; }
     void noteHierarchyChange() { ++hierarchyStamp_; }
     // Something might start now: an object became active in the hierarchy or a component arrived.
@@ -113,8 +124,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // creation order
     // Subsets of components_ in the same order; templates' components never run, so they are left out.
-    std::vector<Component*> updaters_;       // override Update
-    std::vector<Component*> fixedUpdaters_;  // override FixedUpdate
+    HookList updaters_;       // override Update
+    HookList fixedUpdaters_;  // override FixedUpdate
     std::vector<Component*> animated_;
     std::vector<Component*> inputHandlers_;
     std::vector<Component*> raycastTargets_;  // templates' included
