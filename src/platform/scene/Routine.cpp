@@ -14,13 +14,8 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-void Routine::resume() {
-    if (done()) return;
-    // The routine may be moved while it runs (its scheduler's list grows): from here on only the
-    // frame is touched, never this object.
-    const handle frame = handle_;
-    frame.resume();
-    if (frame.promise().fault) std::rethrow_exception(std::exchange(frame.promise().fault, nullptr));
+void Routine::rethrowFault(handle frame) {
+    std::rethrow_exception(std::exchange(frame.promise().fault, nullptr));
 }
 
 }  // namespace engine

@@ -36,13 +36,21 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
-    // Runs to the next wait or the end; rethrows a fault raised inside the routine.
-    void resume();
+    // Runs to the next wait or the end; rethrows a fault raised inside the routine. The routine may
+    // be moved while it runs (its scheduler's list grows): after the resume only the frame is
+    // touched, never this object.
+    void resume() {
+        if (done()) return;
+        const handle frame = handle_;
+        frame.resume();
+        if (frame.promise().fault) rethrowFault(frame);
+    }
     bool done() const { return !handle_ || handle_.done(); }
     const Wait& wait() const { return handle_.promise().wait; }
 
 private:
     explicit Routine(handle h) : handle_(h) {}
+    [[noreturn]] static void rethrowFault(handle frame);
     handle handle_;
 };
 
