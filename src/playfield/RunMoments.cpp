@@ -76,6 +76,9 @@ void RunMoments::burstSparks() {
 void RunMoments::moveSparks(float delta) {
     constexpr float SparkSeconds = 0.45f;
     constexpr float Gravity = 1400.0f;
+    // The sparks share a parent: its placement is worked out once for all of them.
+    const engine::SceneObject* placedIn = nullptr;
+    std::optional<engine::UiLayout::Placement> parentPlacement;
     for (std::size_t i = 0; i < sparks.size() && i < sparkStates_.size(); ++i) {
         Spark& spark = sparkStates_[i];
         engine::SceneObject& object = sparks[i]->object();
@@ -85,7 +88,11 @@ void RunMoments::moveSparks(float delta) {
         if (!alive) continue;
         spark.velocity.y -= Gravity * delta;
         spark.at += spark.velocity * delta;
-        engine::UiLayout::placeAtScreenPoint(object, spark.at);
+        if (placedIn == nullptr || object.parent() != placedIn) {
+            placedIn = object.parent();
+            parentPlacement = placedIn ? engine::UiLayout::of(*placedIn) : std::nullopt;
+        }
+        engine::UiLayout::placeAtScreenPoint(object, spark.at, parentPlacement);
         const float share = spark.life / SparkSeconds;
         sparks[i]->color.a = share;
         object.localScale = glm::vec3(0.5f + 0.5f * share, 0.5f + 0.5f * share, 1.0f);

@@ -86,8 +86,12 @@ void UiLayout::visitTree(SceneObject& object, const Placement& placement, bool i
 }
 
 void UiLayout::placeAtScreenPoint(SceneObject& object, glm::vec2 point) {
+    placeAtScreenPoint(object, point, object.parent() ? of(*object.parent()) : std::nullopt);
+}
+
+void UiLayout::placeAtScreenPoint(SceneObject& object, glm::vec2 point,
+                                  const std::optional<Placement>& parent) {
     auto* layout = object.GetComponent<RectTransform>();
-    const auto parent = object.parent() ? of(*object.parent()) : std::nullopt;
     if (layout == nullptr || !parent) {
         object.setPosition(glm::vec3(point, 0.0f));
         return;

@@ -33,6 +33,10 @@ public:
     // Moves an object so that its pivot lies on a screen point (pixels, bottom left), through its
     // RectTransform within its parent's placement; without either, its position becomes the point.
     static void placeAtScreenPoint(SceneObject& object, glm::vec2 point);
+    // The same with the parent's placement already known (of(*object.parent())), for many objects
+    // placed in one parent.
+    static void placeAtScreenPoint(SceneObject& object, glm::vec2 point,
+                                   const std::optional<Placement>& parent);
 
     // Live canvases (not templates, not destroyed) by ascending sort order, scene order among equals;
     // inactive or disabled ones only when asked.
