@@ -252,7 +252,8 @@ std::vector<engine::ModelRegistry::Part> GameModels::rampart() {
     const float stretch = 1.0f / static_cast<float>(Merlons);
     for (int m = 0; m < Merlons; ++m) {
         engine::ModelRegistry::Part merlon;
-        merlon.position = {0.0f, bodyTop + MerlonHeight / 2.0f, -0.5f + stretch * (static_cast<float>(m) + 0.5f)};
+        merlon.position = {0.0f, bodyTop + MerlonHeight / 2.0f,
+                           -0.5f + stretch * (static_cast<float>(m) + 0.5f)};
         merlon.scale = {1.0f, MerlonHeight, stretch * MerlonShare};
         merlon.color = glm::vec4(glm::vec3(Merlon), 1.0f);
         parts.push_back(merlon);
