@@ -62,10 +62,11 @@ struct Steady : ComponentOf<Steady> {
         }
     }
     const OperationTable& operations() const override {
-        static const OperationTable table = OperationsOf<Steady>()
-                                                .op("SpawnTheNextWaveOfSparks", &Steady::SpawnTheNextWaveOfSparks)
-                                                .routine("Spin", &Steady::Spin)
-                                                .routine("Pulse", &Steady::Pulse);
+        static const OperationTable table =
+            OperationsOf<Steady>()
+                .op("SpawnTheNextWaveOfSparks", &Steady::SpawnTheNextWaveOfSparks)
+                .routine("Spin", &Steady::Spin)
+                .routine("Pulse", &Steady::Pulse);
         return table;
     }
 };
