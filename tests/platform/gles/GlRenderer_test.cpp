@@ -190,7 +190,8 @@ TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingIntoItAreNot
         thing.localScale = c.scale;
         const PixelBuffer frame = draw();
         EXPECT_EQ(runner().renderer().lastFrame().meshes, c.drawn ? 1 : 0) << c.name;
-        EXPECT_EQ(runner().renderer().lastFrame().triangles, c.drawn ? 12 : 0) << c.name << ": a box's triangles";
+        EXPECT_EQ(runner().renderer().lastFrame().triangles, c.drawn ? 12 : 0)
+            << c.name << ": a box's triangles";
         if (c.drawn) {
             EXPECT_TRUE(colorNear(frame.at(screen() * 0.5f), glm::vec3(1, 0, 0), 1)) << c.name;
         }
