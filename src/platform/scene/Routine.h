@@ -41,7 +41,7 @@ public:
     // touched, never this object.
     void resume() {
         if (done()) return;
-        const handle frame = handle_;
+        handle frame = handle_;  // the browser's C++ library has no const resume
         frame.resume();
         if (frame.promise().fault) rethrowFault(frame);
     }
