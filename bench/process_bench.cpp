@@ -7,8 +7,10 @@
 //   Autoplay       the bot playing 20 runs: game seconds per processor second (xRealTime)
 //   ScriptedSession a whole scripted session (menu_loop.hf): game seconds per processor second, with
 //                  its boot and without it (xRealTimeWithoutBoot)
-// HOLDFAST_BIN runs another build of the game (to measure a before beside an after). Run the window
-// cases with SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1.
+// HOLDFAST_BIN runs another build of the game (to measure a before beside an after). HOLDFAST_BEFORE_BIN
+// adds a second build to the boot cases' turns (floor, one build, the other ...), so a before and an
+// after come from the same run (counters beforeMs, xFloorBefore, beforeCpuMs). Run the window cases
+// with SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -41,6 +44,12 @@ struct Finished {
 std::string gameBinary() {
     const char* other = std::getenv("HOLDFAST_BIN");
     return other && *other ? other : HOLDFAST_EXECUTABLE;
+}
+
+// The build to time beside the game in the boot cases; empty for none.
+std::string beforeBinary() {
+    const char* before = std::getenv("HOLDFAST_BEFORE_BIN");
+    return before && *before ? before : "";
 }
 
 double seconds(const timeval& t) {
@@ -74,10 +83,10 @@ Finished run(const std::vector<std::string>& arguments) {
 // A returning player's data folder, made by a first run so that every timed run reads a profile.
 class DataFolder {
 public:
-    explicit DataFolder(const std::string& name, bool window = false)
+    explicit DataFolder(const std::string& name, bool window = false, const std::string& binary = gameBinary())
         : path_(fs::temp_directory_path() / ("holdfast-process-bench-" + name)) {
         fs::remove_all(path_);
-        std::vector<std::string> first{gameBinary(), "--data-dir", path_.string(), "--frames", "2"};
+        std::vector<std::string> first{binary, "--data-dir", path_.string(), "--frames", "2"};
         if (!window) first.insert(first.begin() + 1, "--headless");
         run(first);
     }
@@ -98,47 +107,73 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Game and floor in turns; the timed figure is the game's, the floor's and the ratio are counters.
-void againstFloor(benchmark::State& state, const std::vector<std::string>& game,
-                  const std::vector<std::string>& floor) {
-    std::vector<double> games;
-    std::vector<double> floors;
-    std::vector<double> gameProcessor;
-    std::vector<double> floorProcessor;
+struct Timings {
+    std::vector<double> wall;
+    std::vector<double> processor;
     double peak = 0.0;
-    for (auto _ : state) {
-        const Finished floorRun = run(floor);
-        floors.push_back(floorRun.wallSeconds);
-        floorProcessor.push_back(floorRun.processorSeconds);
-        const Finished finished = run(game);
-        games.push_back(finished.wallSeconds);
-        gameProcessor.push_back(finished.processorSeconds);
+
+    void add(const Finished& finished) {
+        wall.push_back(finished.wallSeconds);
+        processor.push_back(finished.processorSeconds);
         peak = std::max(peak, finished.peakMegabytes);
+    }
+};
+
+// Game and floor in turns (and the build before, when given, between them, first every other
+// iteration); the timed figure is the game's, the floor's and the ratios are counters.
+void againstFloor(benchmark::State& state, const std::vector<std::string>& game,
+                  const std::vector<std::string>& floor, const std::vector<std::string>& before = {}) {
+    Timings games;
+    Timings floors;
+    Timings befores;
+    bool beforeFirst = false;
+    for (auto _ : state) {
+        floors.add(run(floor));
+        if (!before.empty() && beforeFirst) befores.add(run(before));
+        const Finished finished = run(game);
+        games.add(finished);
+        if (!before.empty() && !beforeFirst) befores.add(run(before));
+        beforeFirst = !beforeFirst;
         state.SetIterationTime(finished.wallSeconds);
     }
-    state.counters["gameMs"] = median(games) * 1e3;
-    state.counters["floorMs"] = median(floors) * 1e3;
-    state.counters["xFloor"] = median(games) / median(floors);
+    state.counters["gameMs"] = median(games.wall) * 1e3;
+    state.counters["floorMs"] = median(floors.wall) * 1e3;
+    state.counters["xFloor"] = median(games.wall) / median(floors.wall);
     // Processor time of all threads: on a machine other builds load, it moves less than wall time.
-    state.counters["gameCpuMs"] = median(gameProcessor) * 1e3;
-    state.counters["floorCpuMs"] = median(floorProcessor) * 1e3;
-    state.counters["peakRssMB"] = peak;
+    state.counters["gameCpuMs"] = median(games.processor) * 1e3;
+    state.counters["floorCpuMs"] = median(floors.processor) * 1e3;
+    state.counters["peakRssMB"] = games.peak;
+    if (before.empty()) return;
+    state.counters["beforeMs"] = median(befores.wall) * 1e3;
+    state.counters["xFloorBefore"] = median(befores.wall) / median(floors.wall);
+    state.counters["beforeCpuMs"] = median(befores.processor) * 1e3;
 }
 
 void BM_HeadlessBoot(benchmark::State& state) {
+    const auto command = [](const std::string& binary, const DataFolder& data) {
+        return std::vector<std::string>{binary, "--headless", "--data-dir", data.path(), "--frames", "1"};
+    };
     const DataFolder data("headless");
-    againstFloor(state, {gameBinary(), "--headless", "--data-dir", data.path(), "--frames", "1"},
-                 {READ_ASSETS_FLOOR, HOLDFAST_ASSET_DIR});
+    const std::string before = beforeBinary();
+    const std::optional<DataFolder> beforeData =
+        before.empty() ? std::nullopt : std::make_optional<DataFolder>("headless-before", false, before);
+    againstFloor(state, command(gameBinary(), data), {READ_ASSETS_FLOOR, HOLDFAST_ASSET_DIR},
+                 beforeData ? command(before, *beforeData) : std::vector<std::string>{});
 }
 BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 #ifdef WINDOW_FLOOR
 void BM_WindowBoot(benchmark::State& state) {
+    const auto command = [](const std::string& binary, const DataFolder& data) {
+        return std::vector<std::string>{binary, "--data-dir", data.path(), "--frames", "1",
+                                        "--record-audio", data.file("boot.wav")};
+    };
     const DataFolder data("window", true);
-    const std::string recording = data.file("boot.wav");
-    againstFloor(state,
-                 {gameBinary(), "--data-dir", data.path(), "--frames", "1", "--record-audio", recording},
-                 {WINDOW_FLOOR});
+    const std::string before = beforeBinary();
+    const std::optional<DataFolder> beforeData =
+        before.empty() ? std::nullopt : std::make_optional<DataFolder>("window-before", true, before);
+    againstFloor(state, command(gameBinary(), data), {WINDOW_FLOOR},
+                 beforeData ? command(before, *beforeData) : std::vector<std::string>{});
 }
 BENCHMARK(BM_WindowBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
