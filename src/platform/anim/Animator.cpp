@@ -181,19 +181,22 @@ std::string Animator::reasonFor(const AnimatorController::Transition& transition
     return reason.empty() ? "no condition" : reason;
 }
 
-SceneObject* Animator::targetOf(const AnimationClip& clip, std::size_t curve) {
-    // Asked before every curve: a value written by an earlier one may have moved objects about.
-    const std::uint64_t stamp = scene().hierarchyStamp();
-    if (binding_.clip != &clip || binding_.stamp != stamp) {
-        const auto& curves = clip.curves();
-        binding_.targets.resize(curves.size());
-        binding_.takers.assign(curves.size(), nullptr);
-        binding_.fields.assign(curves.size(), nullptr);
-        for (std::size_t i = 0; i < curves.size(); ++i) binding_.targets[i] = object().Find(curves[i].path());
-        binding_.clip = &clip;
-        binding_.stamp = stamp;
+void Animator::bind(const AnimationClip& clip, std::uint64_t stamp) {
+    const auto& curves = clip.curves();
+    binding_.targets.resize(curves.size());
+    binding_.takers.assign(curves.size(), nullptr);
+    binding_.slots.assign(curves.size(), nullptr);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        SceneObject* target = object().Find(curves[i].path());
+        binding_.targets[i] = target;
+        if (!target) continue;
+        if (curves[i].channel() == AnimationCurve::Channel::Position)
+            binding_.slots[i] = &target->localPosition[curves[i].axis()];
+        else if (curves[i].channel() == AnimationCurve::Channel::Scale)
+            binding_.slots[i] = &target->localScale[curves[i].axis()];
     }
-    return binding_.targets[curve];
+    binding_.clip = &clip;
+    binding_.stamp = stamp;
 }
 
 const std::vector<float>& Animator::samplesAt(const AnimationClip& clip, float time) {
@@ -209,16 +212,12 @@ const std::vector<float>& Animator::samplesAt(const AnimationClip& clip, float t
 
 bool Animator::setComponentValue(SceneObject& target, std::size_t curve, const std::string& property,
                                  float value) {
-    if (float* field = binding_.fields[curve]) {
-        *field = value;
-        return true;
-    }
     Component*& taker = binding_.takers[curve];
     if (taker) return taker->setAnimatedValue(property, value);
     const auto& components = target.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (float* field = components[i]->animatedField(property)) {
-            binding_.fields[curve] = field;
+            binding_.slots[curve] = field;
             taker = components[i].get();
             *field = value;
             return true;
@@ -255,9 +254,17 @@ void Animator::applyCurves(const AnimationClip& clip) {
     rotations.clear();
     const auto& curves = clip.curves();
     const std::vector<float>& values = samplesAt(clip, time);
+    const Scene& owner = scene();
     for (std::size_t i = 0; i < curves.size(); ++i) {
+        // Asked before every curve: a value written by an earlier one may have moved objects about.
+        if (binding_.clip != &clip || binding_.stamp != owner.hierarchyStamp())
+            bind(clip, owner.hierarchyStamp());
+        if (float* slot = binding_.slots[i]) {
+            *slot = values[i];
+            continue;
+        }
         const AnimationCurve& curve = curves[i];
-        SceneObject* target = targetOf(clip, i);
+        SceneObject* target = binding_.targets[i];
         if (!target) {
             reportBinding(clip, curve, "no such object");
             continue;

@@ -78,8 +78,8 @@ private:
     bool holds(const AnimatorController::Transition& transition) const;
     std::string reasonFor(const AnimatorController::Transition& transition) const;
     void applyCurves(const AnimationClip& clip);
-    // The object each curve of the clip keys, found by path; kept while the scene's hierarchy stays.
-    SceneObject* targetOf(const AnimationClip& clip, std::size_t curve);
+    // Finds the object each curve of the clip keys by its path, kept while the scene's hierarchy stays.
+    void bind(const AnimationClip& clip, std::uint64_t stamp);
     // Offers the value to the target's components in order; the first that knows the name takes it.
     bool setComponentValue(SceneObject& target, std::size_t curve, const std::string& property, float value);
     const std::vector<float>& samplesAt(const AnimationClip& clip, float time);
@@ -105,7 +105,8 @@ private:
         std::uint64_t stamp = 0;
         std::vector<SceneObject*> targets;
         std::vector<Component*> takers;  // the component that took a curve's value, once one has
-        std::vector<float*> fields;      // the taker's field, for a value kept as a plain number
+        // Where a curve's value goes once known: a transform's axis, or the taker's field.
+        std::vector<float*> slots;
         Binding() = default;
         Binding(const Binding&) {}
         Binding& operator=(const Binding&) = delete;
