@@ -4,7 +4,8 @@
 //      where the game drew its target in the frame before, so a slow machine only plays slower;
 //   2. a reload of the page, after which the stored progress is checked by a script in the page;
 //      and a reload in the very call that reports a save durable, which loses nothing, also with a
-//      slow database that refuses a sync once;
+//      slow database that refuses a sync once; and a save waiting for a slow sync as the page is
+//      hidden, still stored and reported while no frame runs;
 //   3. the automation scripts of tests/e2e played in the page, each with a fresh profile.
 // Usage: node tests/web/browser_test.mjs PAGE_DIR [--screenshot FILE] [--figures FILE] [--only NAME...]
 // Exits 0 when everything held; prints one line per step and per script.
@@ -197,16 +198,20 @@ async function reloadRightAfterADurableSave(browser) {
   say('ok   a save reported durable is kept over an immediate reload');
 }
 
-// The browser's database made slow, and refusing once: a hook the page hands each sync of the
-// profile folder to. Each sync starts a second late; the first one asked for once the finger is
-// chosen fails. The page then counts what the database holds as it tells of each durable save.
-const slowStorage = (delayMs) => `(() => {
-  const test = window.holdfastStorageTest = { stored: 0, storedWithFinger: 0, refused: 0, reports: [], fault: null };
+// The browser's database made slow: a hook the page hands each sync of the profile folder to. Each
+// sync starts late, and while the test holds them (holdfastStorageTest.holding) not before it lets
+// them go; with refuseFinger the first one asked for once the finger is chosen fails. The hook
+// counts the syncs stored, for the page to check as it tells of each durable save.
+const slowStorage = ({ delayMs, refuseFinger }) => `(() => {
+  const test = window.holdfastStorageTest = {
+    stored: 0, storedWithFinger: 0, refused: 0, reports: [], fault: null, holding: false, held: [],
+    release() { this.holding = false; for (const run of this.held.splice(0)) run(); },
+  };
   const fingerChosen = () => window.holdfast?.snapshot?.()?.profile?.Finger === 2;
   window.holdfastStorageHook = (sync, done) => {
-    const refuse = fingerChosen() && test.refused === 0;
+    const refuse = ${Boolean(refuseFinger)} && fingerChosen() && test.refused === 0;
     if (refuse) test.refused++;
-    setTimeout(() => {
+    const run = () => setTimeout(() => {
       if (refuse) return done(new Error('refused by the test'));
       const withFinger = fingerChosen();
       sync((error) => {
@@ -214,6 +219,8 @@ const slowStorage = (delayMs) => `(() => {
         done(error);
       });
     }, ${delayMs});
+    if (test.holding) test.held.push(run);
+    else run();
   };
 })();`;
 
@@ -222,7 +229,7 @@ const slowStorage = (delayMs) => `(() => {
 // reload in the call that tells of the finished guided run's save keeps the finger and the run.
 async function durableOnlyOnceStored(browser) {
   await browser.send('Storage.clearDataForOrigin', { origin: origin.slice(0, -1), storageTypes: 'all' });
-  const hook = await browser.addStartScript(slowStorage(1000));
+  const hook = await browser.addStartScript(slowStorage({ delayMs: 1000, refuseFinger: true }));
   try {
     const first = readFileSync(join(here, 'durable_save.hf'), 'utf8');
     const check = readFileSync(join(here, 'durable_save_kept.hf'), 'utf8');
@@ -254,6 +261,60 @@ async function durableOnlyOnceStored(browser) {
   say('ok   with a slow, once refusing database a save is reported durable only once stored');
 }
 
+// The profile file as the page's folder holds it, and as the browser's database does (hex digits).
+const profileBytes = `(() => {
+  const hex = (bytes) => (bytes ? Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('') : null);
+  const asBytes = (contents) => (contents ? new Uint8Array(contents.buffer || contents, contents.byteOffset || 0, contents.byteLength) : null);
+  const file = '/profile/gamesave.save';
+  let memory = null;
+  try { memory = hex(Module.FS.readFile(file)); } catch {}
+  return new Promise((resolve) => {
+    const open = indexedDB.open('/profile');
+    open.onerror = () => resolve({ memory, stored: null });
+    open.onsuccess = () => {
+      const read = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+      read.onerror = () => resolve({ memory, stored: null });
+      read.onsuccess = () => resolve({ memory, stored: hex(asBytes(read.result?.contents)) });
+    };
+  });
+})()`;
+
+// A hidden page runs no frames. The finger is chosen while the sync after the consent given is held,
+// so its save waits; the page is hidden (another tab comes to the front) and the sync let go, and
+// the save is still written, stored and reported durable while no frame runs: a tab closed then
+// keeps it.
+async function savedWhileHidden(browser) {
+  await browser.send('Storage.clearDataForOrigin', { origin: origin.slice(0, -1), storageTypes: 'all' });
+  const hook = await browser.addStartScript(slowStorage({ delayMs: 500 }));
+  let front = null;
+  try {
+    await browser.navigate(`${origin}?offline=0&arg=${encodeURIComponent('--seed 5 --now 2030-03-01T09:00:00 --ads ready')}`);
+    let state = await untilGame(browser, 'the consent', (s) => shown(s, 'privacyPolicy') && s.screen.rects.Agree);
+    await browser.evaluate('holdfastStorageTest.holding = true');
+    await tap(browser, state, 'Agree');
+    state = await untilGame(browser, 'the finger choice', (s) => shown(s, 'FingerColorChoice') && s.screen.rects.BtnFinger2);
+    await tap(browser, state, 'BtnFinger2');
+    ({ targetId: front } = await browser.send('Target.createTarget', { url: 'about:blank' }, null));
+    await browser.until('document.hidden', 10, 'the page to be hidden');
+    const hidden = await browser.evaluate(`(${profileBytes}).then((bytes) => ({ bytes, frames: holdfast.frames, durable: holdfast.durableSaves }))`);
+    await browser.evaluate('holdfastStorageTest.release()');
+    const stored = `(${profileBytes}).then((bytes) => ({ changed: bytes.memory !== ${JSON.stringify(hidden.bytes.memory)},
+      kept: bytes.stored === bytes.memory, syncing: holdfast.syncing, durable: holdfast.durableSaves, frames: holdfast.frames }))`;
+    let after = null;
+    for (const deadline = Date.now() + 60000; Date.now() < deadline; await pause(0.2)) {
+      after = await browser.evaluate(stored);
+      if (after.changed && after.kept && !after.syncing && after.durable > hidden.durable) break;
+    }
+    if (!(after.changed && after.kept && after.durable > hidden.durable))
+      throw new Error(`the save waiting at the hide is not stored and reported a minute later: ${JSON.stringify({ hidden: { durable: hidden.durable, frames: hidden.frames }, after })}`);
+    if (after.frames !== hidden.frames) throw new Error(`${after.frames - hidden.frames} frames ran in the hidden page`);
+  } finally {
+    if (front) await browser.send('Target.closeTarget', { targetId: front }, null);
+    await browser.removeStartScript(hook);
+  }
+  say('ok   a save waiting for a slow sync is stored and reported while the page is hidden');
+}
+
 const browser = await Browser.launch();
 try {
   await browser.emulatePhone(phone.width, phone.height, phone.ratio);
@@ -279,6 +340,14 @@ try {
     } catch (error) {
       failures++;
       say(`FAIL with a slow, once refusing database a save is reported durable only once stored: ${error.message}`);
+    }
+  }
+  if (!only || only.includes('hidden')) {
+    try {
+      await savedWhileHidden(browser);
+    } catch (error) {
+      failures++;
+      say(`FAIL a save waiting for a slow sync is stored and reported while the page is hidden: ${error.message}`);
     }
   }
   for (const name of readdirSync(e2eFolder).filter((f) => f.endsWith('.hf')).sort()) {
