@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/scene/Argument.h"
+#include "platform/scene/BlockPool.h"
 #include "platform/scene/OperationTable.h"
 
 namespace engine {
@@ -26,6 +28,15 @@ public:
     Component(const Component& other) : enabled(other.enabled) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
+    // Components live in the block pool, close to one another (BlockPool).
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::release(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* block, std::align_val_t alignment) noexcept {
+        ::operator delete(block, alignment);
+    }
 
     // Called once when the object is created or instantiated, after the scene has filled its fields.
     virtual void OnCreate() {}

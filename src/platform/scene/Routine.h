@@ -1,8 +1,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
+
+#include "platform/scene/BlockPool.h"
 
 namespace engine {
 
@@ -20,6 +23,10 @@ public:
     struct promise_type {
         Wait wait;
         std::exception_ptr fault;
+
+        // Frames live in the block pool, beside the components that own them (BlockPool).
+        static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::release(frame, size); }
 
         Routine get_return_object() { return Routine(handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
