@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,7 +83,8 @@ Finished run(const std::vector<std::string>& arguments) {
 // A returning player's data folder, made by a first run so that every timed run reads a profile.
 class DataFolder {
 public:
-    explicit DataFolder(const std::string& name, bool window = false, const std::string& binary = gameBinary())
+    explicit DataFolder(const std::string& name, bool window = false,
+                        const std::string& binary = gameBinary())
         : path_(fs::temp_directory_path() / ("holdfast-process-bench-" + name)) {
         fs::remove_all(path_);
         std::vector<std::string> first{binary, "--data-dir", path_.string(), "--frames", "2"};
@@ -165,8 +166,8 @@ BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 #ifdef WINDOW_FLOOR
 void BM_WindowBoot(benchmark::State& state) {
     const auto command = [](const std::string& binary, const DataFolder& data) {
-        return std::vector<std::string>{binary, "--data-dir", data.path(), "--frames", "1",
-                                        "--record-audio", data.file("boot.wav")};
+        return std::vector<std::string>{binary, "--data-dir",     data.path(),          "--frames",
+                                        "1",    "--record-audio", data.file("boot.wav")};
     };
     const DataFolder data("window", true);
     const std::string before = beforeBinary();

@@ -179,12 +179,12 @@ public:
     // A class derived from T without a ComponentOf of its own may override the hooks again, so
     // only components of exactly T take T's runs.
     Component::HookRun updateRun() const override {
-        if constexpr (requires(T& self) { self.T::Update(); })
+        if constexpr (requires(T & self) { self.T::Update(); })
             if (typeid(*this) == typeid(T)) return &runUpdates;
         return nullptr;
     }
     Component::HookRun fixedUpdateRun() const override {
-        if constexpr (requires(T& self) { self.T::FixedUpdate(); })
+        if constexpr (requires(T & self) { self.T::FixedUpdate(); })
             if (typeid(*this) == typeid(T)) return &runFixedUpdates;
         return nullptr;
     }

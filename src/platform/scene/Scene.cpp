@@ -82,7 +82,8 @@ void Scene::registerComponent(Component& component) {
     if (!component.object().isTemplate()) {
         const unsigned overridden = component.frameHooks();
         if (overridden & Component::UpdateHook) updaters_.add(component, component.updateRun());
-        if (overridden & Component::FixedUpdateHook) fixedUpdaters_.add(component, component.fixedUpdateRun());
+        if (overridden & Component::FixedUpdateHook)
+            fixedUpdaters_.add(component, component.fixedUpdateRun());
         if (component.wantsAnimation()) animated_.push_back(&component);
         if (component.wantsInput()) inputHandlers_.push_back(&component);
         unstarted_.push_back(&component);

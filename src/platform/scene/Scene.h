@@ -78,7 +78,8 @@ public:
         }
     }
     // Logs one line naming the component (or the scene, for null) and the operation that faulted.
-    void reportFault(const Component* component, std::string_view operation, const std::exception& fault) const;
+    void reportFault(const Component* component, std::string_view operation,
+                     const std::exception& fault) const;
     // As guarded, but the operation's name is asked of nameOf only for a fault: the scheduler's
     // names live in lists that the operation itself may grow.
     template <class NameOf, class Operation>

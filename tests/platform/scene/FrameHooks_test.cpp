@@ -85,8 +85,8 @@ TEST_F(FrameHooksTest, UpdatesKeepCreationOrderAcrossClassesAndSkipWhatDoesNotRu
     scene.begin();
     calls.clear();
     scene.frame(0.01f);  // no fixed step yet
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.update", "c.run", "d.update", "e.update", "f.doze",
-                                               "h.update"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.update", "c.run", "d.update", "e.update", "f.doze", "h.update"}));
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_EQ(logLines[0], "fault in Walker on 'd' Update: stumbled");
 
