@@ -1,6 +1,7 @@
 #include "app/LogRouting.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/system/EventLog.h"

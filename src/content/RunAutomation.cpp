@@ -1,5 +1,6 @@
 #include "content/RunAutomation.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

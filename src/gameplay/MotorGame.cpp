@@ -1,5 +1,7 @@
 #include "gameplay/MotorGame.h"
 
+#include <nlohmann/json.hpp>
+
 #include "audio/Sound.h"
 #include "persistence/Params.h"
 #include "platform/automation/Automation.h"

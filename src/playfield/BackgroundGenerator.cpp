@@ -1,5 +1,6 @@
 #include "playfield/BackgroundGenerator.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "persistence/Params.h"

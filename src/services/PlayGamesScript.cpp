@@ -1,5 +1,7 @@
 #include "services/PlayGamesScript.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/automation/Automation.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"

@@ -1,5 +1,7 @@
 #include "ui/Menu.h"
 
+#include <nlohmann/json.hpp>
+
 #include "audio/Sound.h"
 #include "base/NumberFormat.h"
 #include "gameplay/MotorGame.h"

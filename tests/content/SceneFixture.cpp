@@ -1,5 +1,7 @@
 #include "content/SceneFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "audio/Sound.h"
 #include "base/DateTime.h"
 #include "content/GameScene.h"

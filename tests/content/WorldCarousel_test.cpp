@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // retry offer, the revive after a rewarded advertisement, the second game over and the way back.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

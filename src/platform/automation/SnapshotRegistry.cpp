@@ -1,6 +1,7 @@
 #include "platform/automation/SnapshotRegistry.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "platform/system/Log.h"
 

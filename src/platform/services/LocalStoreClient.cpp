@@ -1,6 +1,7 @@
 #include "platform/services/LocalStoreClient.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/services/StoreSetting.h"

@@ -1,5 +1,7 @@
 #include "platform/system/Application.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/system/EventLog.h"
 
 namespace engine {

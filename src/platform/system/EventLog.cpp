@@ -2,8 +2,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 namespace engine {
+
+EventLog::EventLog(std::function<double()> gameTime) : gameTime_(std::move(gameTime)) {}
+
+EventLog::~EventLog() = default;
+
+void EventLog::clear() {
+    entries_.clear();
+}
+
+void EventLog::emit(const std::string& type) {
+    emit(type, nlohmann::json::object());
+}
 
 bool EventLog::open(const std::string& path) {
     path_ = path;

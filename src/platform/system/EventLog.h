@@ -2,7 +2,7 @@
 
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +13,8 @@ namespace engine {
 // time. Automation writes it to a file; tests read the kept lines.
 class EventLog {
 public:
-    explicit EventLog(std::function<double()> gameTime = {}) : gameTime_(std::move(gameTime)) {}
+    explicit EventLog(std::function<double()> gameTime = {});
+    ~EventLog();
 
     // Opens the file lines go to; false if it cannot be written.
     bool open(const std::string& path);
@@ -22,12 +23,14 @@ public:
     std::optional<std::string> close();
     void setGameTime(std::function<double()> gameTime) { gameTime_ = std::move(gameTime); }
 
-    void emit(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+    // A line of that type with no fields of its own, or with the given object's fields.
+    void emit(const std::string& type);
+    void emit(const std::string& type, nlohmann::json fields);
 
     // Kept for tests and the automation runner; cleared on demand.
     const std::vector<nlohmann::json>& entries() const { return entries_; }
     std::vector<nlohmann::json> entriesOfType(const std::string& type) const;
-    void clear() { entries_.clear(); }
+    void clear();
     void setKeeping(bool keep) { keep_ = keep; }
 
 private:

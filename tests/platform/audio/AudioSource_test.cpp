@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "platform/headless/NullAudioBackend.h"
 #include "platform/scene/Scene.h"

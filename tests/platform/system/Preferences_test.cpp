@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
 #include "platform/system/EventLog.h"
