@@ -178,8 +178,13 @@ void Scene::runInputHandlers() {
 }
 
 void Scene::HookList::add(Component& component, Component::HookRun run) {
+    const std::size_t index = components.size();
     components.push_back(&component);
     runs.push_back(run);
+    if (run && !stretches.empty() && stretches.back().run == run && stretches.back().last == index)
+        ++stretches.back().last;
+    else
+        stretches.push_back(Stretch{index, index + 1, run});
 }
 
 template <class Dead>
@@ -193,26 +198,28 @@ void Scene::HookList::eraseIf(Dead dead) {
     }
     components.resize(kept);
     runs.resize(kept);
+    stretches.clear();
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (runs[i] && !stretches.empty() && stretches.back().run == runs[i])
+            ++stretches.back().last;
+        else
+            stretches.push_back(Stretch{i, i + 1, runs[i]});
+    }
 }
 
-// Components that join while the hook runs have not started, so the count is taken once; entries are
-// reached by index, as the lists may move when they grow.
+// Components that join while the hook runs have not started, so the stretches are those of its
+// start; each is copied before it runs, as the lists may move when they grow.
 template <class CallHook>
 void Scene::runHook(const HookList& hook, std::string_view name, CallHook callHook) {
-    const std::size_t count = hook.components.size();
-    std::size_t i = 0;
-    while (i < count) {
-        const Component::HookRun run = hook.runs[i];
-        if (!run) {
-            Component* c = hook.components[i];
-            if (c->runsFrameHooks()) guarded(c, name, [&] { callHook(*c); });
-            ++i;
+    const std::size_t count = hook.stretches.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const HookList::Stretch stretch = hook.stretches[i];
+        if (stretch.run) {
+            stretch.run(hook.components, stretch.first, stretch.last);
             continue;
         }
-        std::size_t end = i + 1;
-        while (end < count && hook.runs[end] == run) ++end;
-        run(hook.components, i, end);
-        i = end;
+        Component* c = hook.components[stretch.first];
+        if (c->runsFrameHooks()) guarded(c, name, [&] { callHook(*c); });
     }
 }
 

@@ -107,8 +107,16 @@ private:
     // A frame hook's components in creation order, each with its class's run beside it; stretches
     // of one class are run by that class at once.
     struct HookList {
+        // components[first, last) are of one class, run by run; a component without a run is a
+        // stretch of its own, called through its virtual hook.
+        struct Stretch {
+            std::size_t first;
+            std::size_t last;
+            Component::HookRun run;
+        };
         std::vector<Component*> components;
         std::vector<Component::HookRun> runs;
+        std::vector<Stretch> stretches;  // kept as components join and leave
         void add(Component& component, Component::HookRun run);
         template <class Dead>
         void eraseIf(Dead dead);
