@@ -93,18 +93,14 @@ void Scheduler::step(std::size_t index) {
                 throw;
             }
         });
-    if (routines_[index].routine.done()) {
+    Running& running = routines_[index];
+    if (running.routine.done()) {
         stopRoutine(index);
-    } else {
-        noteWait(index);
+    } else if (!running.stopped) {  // stopped while it ran: it waits for nothing
+        const Wait& wait = running.routine.wait();
+        const double now = scene_.time();
+        wakes_[index] = Wake{wait.kind == Wait::Kind::Seconds ? now + wait.seconds : now, scene_.frameCount()};
     }
-}
-
-void Scheduler::noteWait(std::size_t index) {
-    if (routines_[index].stopped) return;  // stopped while it ran: it waits for nothing
-    const Wait& wait = routines_[index].routine.wait();
-    const double now = scene_.time();
-    wakes_[index] = Wake{wait.kind == Wait::Kind::Seconds ? now + wait.seconds : now, scene_.frameCount()};
 }
 
 void Scheduler::stopRoutine(std::size_t index) {

@@ -61,7 +61,6 @@ private:
     };
     void cancelCall(std::size_t index);
     void stopRoutine(std::size_t index);
-    void noteWait(std::size_t index);
     void step(std::size_t index);
     void compactIfEnded();
     void compactCalls();
