@@ -20,7 +20,7 @@
 namespace engine {
 
 namespace {
-constexpr std::size_t Granule = 16;     // every block is aligned to this and a multiple of it
+constexpr std::size_t Granule = 16;  // every block is aligned to this and a multiple of it
 constexpr std::size_t LargestBlock = 512;
 constexpr std::size_t PieceSize = 64 * 1024;
 constexpr std::size_t SizeClasses = LargestBlock / Granule;

@@ -26,7 +26,9 @@ public:
 
         // Frames live in the block pool, beside the components that own them (BlockPool).
         static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::release(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            BlockPool::release(frame, size);
+        }
 
         Routine get_return_object() { return Routine(handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

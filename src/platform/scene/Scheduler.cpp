@@ -99,7 +99,8 @@ void Scheduler::step(std::size_t index) {
     } else if (!running.stopped) {  // stopped while it ran: it waits for nothing
         const Wait& wait = running.routine.wait();
         const double now = scene_.time();
-        wakes_[index] = Wake{wait.kind == Wait::Kind::Seconds ? now + wait.seconds : now, scene_.frameCount()};
+        wakes_[index] =
+            Wake{wait.kind == Wait::Kind::Seconds ? now + wait.seconds : now, scene_.frameCount()};
     }
 }
 

@@ -1,3 +1,5 @@
+#include "platform/scene/BlockPool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-
-#include "platform/scene/BlockPool.h"
 
 namespace {
 using engine::BlockPool;
