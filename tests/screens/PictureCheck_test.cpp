@@ -45,6 +45,20 @@ struct Shot {
     engine::PixelBuffer picture() const { return engine::PixelBuffer(Width, Height, pixels); }
 };
 
+// An empty `expected` means the check passes; otherwise its first complaint names `expected`, and with
+// `alone` no other complaint comes with it.
+void expectComplaint(const std::vector<std::string>& complaints, const std::string& expected, bool alone) {
+    if (expected.empty()) {
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
+        return;
+    }
+    if (alone) {
+        ASSERT_EQ(complaints.size(), 1u);
+    }
+    ASSERT_FALSE(complaints.empty());
+    EXPECT_NE(complaints.front().find(expected), std::string::npos) << complaints.front();
+}
+
 struct PictureCase {
     std::string label;
     std::function<void(Shot&)> spoil;
@@ -58,12 +72,7 @@ TEST_P(PictureCheckTest, FindsWhatIsWrongWithThePicture) {
     Shot shot;
     GetParam().spoil(shot);
     const auto complaints = PictureCheck::check(shot.picture(), shot.snapshot, {"Btn", "Caption"});
-    if (GetParam().complaint.empty()) {
-        EXPECT_TRUE(complaints.empty()) << complaints.front();
-        return;
-    }
-    ASSERT_FALSE(complaints.empty());
-    EXPECT_NE(complaints.front().find(GetParam().complaint), std::string::npos) << complaints.front();
+    expectComplaint(complaints, GetParam().complaint, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,12 +146,7 @@ TEST_P(LitTest, TellsALitWorldFromADarkBlob) {
     shot.fill(0, 0, Width, Height, GetParam().ground);
     shot.fill(0, 0, Width / 2, Height / 2, GetParam().patch);
     const auto complaints = PictureCheck::lit(shot.picture(), 0.15);
-    if (GetParam().complaint.empty()) {
-        EXPECT_TRUE(complaints.empty()) << complaints.front();
-        return;
-    }
-    ASSERT_EQ(complaints.size(), 1u);
-    EXPECT_NE(complaints.front().find(GetParam().complaint), std::string::npos) << complaints.front();
+    expectComplaint(complaints, GetParam().complaint, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,12 +175,7 @@ TEST_P(ApartTest, AnIconAndItsCountStandSideBySide) {
     nlohmann::json snapshot = {{"screen", {{"rects", {{"Icon", {100, 100, 150, 150}}}}}}};
     if (!GetParam().second.is_null()) snapshot["screen"]["rects"]["Count"] = GetParam().second;
     const auto complaints = PictureCheck::apart(snapshot, {{"Icon", "Count"}});
-    if (GetParam().complaint.empty()) {
-        EXPECT_TRUE(complaints.empty()) << complaints.front();
-        return;
-    }
-    ASSERT_EQ(complaints.size(), 1u);
-    EXPECT_NE(complaints.front().find(GetParam().complaint), std::string::npos) << complaints.front();
+    expectComplaint(complaints, GetParam().complaint, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
