@@ -34,7 +34,9 @@ bool isSet(const char* variable) {
 #if HOLDFAST_WINDOW
 // A script counts in game seconds: each drawn frame is one fixed step of game time, run as fast as
 // the machine draws, so that the same script holds headless and in a window. A recording is mixed in
-// real time, so with one the frames follow the wall clock instead.
+// real time, so with one the frames are also held to the wall clock; they keep their fixed step, so
+// on a machine too busy to draw in time the game slows down instead of taking longer steps, and
+// what counts frames (the loading bar) reads the same to the script.
 engine::WindowOptions windowOptions(const LaunchOptions& options, const WindowSession& session) {
     engine::WindowOptions window;
     window.dataFolder = session.dataFolder();
@@ -43,9 +45,9 @@ engine::WindowOptions windowOptions(const LaunchOptions& options, const WindowSe
     window.frames = options.frames;
     if (options.screenSize) window.size = *options.screenSize;
     window.fontFolders = {options.assets / "fonts"};
-    if (options.script && !options.recordAudio) {
+    if (options.script) {
         window.fixedDelta = HeadlessRunner::FrameDelta;
-        window.pace = false;
+        window.pace = options.recordAudio.has_value();
     }
     return window;
 }

@@ -42,7 +42,7 @@ struct WindowOptions {
     std::optional<std::filesystem::path> screenshot;  // PNG of the last frame, written at the end
     std::optional<std::int64_t> frames;               // stop after this many frames
     std::optional<float> fixedDelta;                  // frame delta in seconds instead of the real one
-    bool pace = true;                                 // sleep when ahead of the frame rate
+    bool pace = true;  // sleep when ahead of the frame rate (with a fixed delta: of that step's rate)
 
     AudioBackend* audio = nullptr;  // updated once a frame with the game delta; not owned
 };

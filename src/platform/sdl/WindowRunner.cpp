@@ -285,7 +285,11 @@ void WindowRunner::applyPacing() {
         const int display = SDL_GetWindowDisplayIndex(window_->handle());
         refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
     }
-    pacer_.setRate(FramePacer::rateFor(app.targetFrameRate(), app.vSyncCount(), refreshRate_));
+    // A fixed step held to the wall clock lasts its own length, whatever rate the game asks for.
+    if (options_.fixedDelta && *options_.fixedDelta > 0.0f)
+        pacer_.setRate(1.0 / *options_.fixedDelta);
+    else
+        pacer_.setRate(FramePacer::rateFor(app.targetFrameRate(), app.vSyncCount(), refreshRate_));
     if (app.sleepTimeout() != sleepTimeoutApplied_) {
         sleepTimeoutApplied_ = app.sleepTimeout();
         if (sleepTimeoutApplied_ == Application::SleepNever)
