@@ -70,16 +70,14 @@ void addRings(Corners& corners, Indices& indices) {
 }
 }  // namespace
 
-GlPostPass::GlPostPass(GlApi api)
-    : program_(api, "post", GlShaders::PostVertex, GlShaders::PostFragment),
-      vignetteProgram_(api, "vignette", GlShaders::PostVertex, GlShaders::VignetteFragment),
-      scene_(program_.uniform("uScene")),
-      grade_(program_.uniform("uGrade")),
-      offset_(program_.uniform("uOffset")),
-      vignette_(program_.uniform("uVignette")),
-      vignetteRange_(program_.uniform("uVignetteRange")),
+GlPostPass::GlPostPass(GlApi api, bool offScreenWorld)
+    : api_(api),
+      vignetteProgram_(api, "vignette", GlShaders::VignetteVertex, GlShaders::ColorFragment),
       overlayVignette_(vignetteProgram_.uniform("uVignette")),
-      overlayRange_(vignetteProgram_.uniform("uVignetteRange")) {
+      overlayRange_(vignetteProgram_.uniform("uVignetteRange")),
+      overlayWhite_(vignetteProgram_.uniform("uWhite")) {
+    // A world always drawn straight on screen never needs the full pass: its program is not made.
+    if (offScreenWorld) grading_.emplace(api);
     Corners corners;
     Indices indices;
     addGrid(corners, indices);
@@ -115,16 +113,26 @@ void GlPostPass::setVignette(GLint strength, GLint range, const PostProcessProfi
     glUniform2f(range, PostProcessProfile::VignetteStart, PostProcessProfile::VignetteEnd);
 }
 
+GlPostPass::Grading::Grading(GlApi api)
+    : program(api, "post", GlShaders::PostVertex, GlShaders::PostFragment),
+      scene(program.uniform("uScene")),
+      grade(program.uniform("uGrade")),
+      offset(program.uniform("uOffset")),
+      vignette(program.uniform("uVignette")),
+      vignetteRange(program.uniform("uVignetteRange")) {}
+
 void GlPostPass::draw(GLuint sceneTexture, const PostProcessProfile& profile) {
-    program_.use();
+    if (!grading_) grading_.emplace(api_);
+    const Grading& grading = *grading_;
+    grading.program.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
-    glUniform1i(scene_, 0);
+    glUniform1i(grading.scene, 0);
     const glm::mat3 grade = profile.colorMatrix();
     const glm::vec3 offset = profile.colorOffset();
-    glUniformMatrix3fv(grade_, 1, GL_FALSE, glm::value_ptr(grade));
-    glUniform3fv(offset_, 1, glm::value_ptr(offset));
-    setVignette(vignette_, vignetteRange_, profile);
+    glUniformMatrix3fv(grading.grade, 1, GL_FALSE, glm::value_ptr(grade));
+    glUniform3fv(grading.offset, 1, glm::value_ptr(offset));
+    setVignette(grading.vignette, grading.vignetteRange, profile);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(vertexArray_);
@@ -136,9 +144,11 @@ void GlPostPass::drawVignette(const PostProcessProfile& profile) {
     if (!(profile.vignette > 0.0f)) return;
     vignetteProgram_.use();
     setVignette(overlayVignette_, overlayRange_, profile);
+    glUniform4f(overlayWhite_, 1.0f, 1.0f, 1.0f, 1.0f);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    // Colours times the shade; the alpha on screen stays as it is.
+    glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
     glBindVertexArray(vertexArray_);
     glDrawElements(
         GL_TRIANGLES, ringIndexCount_, GL_UNSIGNED_SHORT,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/gles/GlApi.h"
 #include "platform/gles/GlProgram.h"
 #include "platform/render/PostProcessProfile.h"
@@ -19,7 +21,8 @@ public:
     static constexpr int RingBands = 8;
     static constexpr int RingSegments = 32;
 
-    explicit GlPostPass(GlApi api);
+    // offScreenWorld: whether the world may be drawn off screen (the full pass is then made at once).
+    GlPostPass(GlApi api, bool offScreenWorld);
     GlPostPass(const GlPostPass&) = delete;
     GlPostPass& operator=(const GlPostPass&) = delete;
     ~GlPostPass();
@@ -32,9 +35,17 @@ public:
 private:
     void setVignette(GLint strength, GLint range, const PostProcessProfile& profile) const;
 
-    GlProgram program_;
+    // The full pass's program and where its settings go.
+    struct Grading {
+        explicit Grading(GlApi api);
+        GlProgram program;
+        GLint scene, grade, offset, vignette, vignetteRange;
+    };
+
+    GlApi api_;
+    std::optional<Grading> grading_;
     GlProgram vignetteProgram_;
-    GLint scene_, grade_, offset_, vignette_, vignetteRange_, overlayVignette_, overlayRange_;
+    GLint overlayVignette_, overlayRange_, overlayWhite_;
     GLuint vertexArray_ = 0;
     GLuint vertices_ = 0;
     GLuint indices_ = 0;

@@ -30,30 +30,46 @@ GlRenderer::GlRenderer(GlApi api, const Settings& settings)
         Log::line(std::string("text: no readable ") + FontLibrary::fileOf(TextFace::Display) +
                   " (install fonts-dosis); large text is set in the body face");
     world_ = std::make_unique<GlWorldPass>(api);
-    post_ = std::make_unique<GlPostPass>(api);
+    post_ = std::make_unique<GlPostPass>(api, multisamples_ >= 2 || fullScreenGrading_);
     ui_ = std::make_unique<GlUiPass>(api, fonts_.get());
 }
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::warmUp(const Services& services, glm::ivec2 drawable) {
-    // Every target and blending state a frame can use, once. Without multisampling or full-screen
-    // grading the world is always drawn straight on screen: no off-screen target is made for it.
-    world_->prepareMeshes();
+bool GlRenderer::warmUpStep(const Services& services, glm::ivec2 drawable) {
+    // Every target and blending state a frame can use, once, a part at a time. Without multisampling
+    // or full-screen grading the world is always drawn straight on screen: no off-screen target is
+    // made for it. What is drawn here lands on the back buffer, which the next frame clears.
     const bool offScreen = multisamples_ >= 2 || fullScreenGrading_;
-    if (offScreen && target_.resize(drawable, multisamples_)) {
-        target_.bindForDrawing();
-        world_->warmUp();
-        target_.resolve();
-    }
-    glViewport(0, 0, drawable.x, drawable.y);
-    world_->warmUp();
     PostProcessProfile vignetted;
     vignetted.vignette = 0.5f;
-    if (offScreen) post_->draw(target_.texture(), vignetted);
-    post_->drawVignette(vignetted);
-    ui_->warmUp(services.pictures);
-    glFinish();
+    switch (warmUpDone_) {
+        case 0:
+            world_->prepareMeshes();
+            if (offScreen && target_.resize(drawable, multisamples_)) {
+                target_.bindForDrawing();
+                world_->warmUp();
+                target_.resolve();
+            }
+            glViewport(0, 0, drawable.x, drawable.y);
+            world_->warmUp();
+            break;
+        case 1:
+            glViewport(0, 0, drawable.x, drawable.y);
+            if (offScreen) post_->draw(target_.texture(), vignetted);
+            post_->drawVignette(vignetted);
+            break;
+        case 2:
+            ui_->preparePictures(services.pictures);
+            break;
+        case 3:
+            ui_->warmUp();
+            break;
+        default:
+            return true;
+    }
+    ++warmUpDone_;
+    return warmUpDone_ >= WarmUpSteps;
 }
 
 void GlRenderer::render(const Scene& scene, glm::ivec2 drawable) {

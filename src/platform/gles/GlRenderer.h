@@ -24,7 +24,8 @@ struct Services;
 // The world is drawn into an off-screen target and copied onto the screen through a full-screen
 // grading pass when it is multisampled or when that pass is asked for; otherwise it goes straight on
 // screen, graded in its own shaders, the vignette laid over it (the same picture for a fraction of the
-// work, which matters on software rasterisers). Every program is compiled when the renderer is made.
+// work, which matters on software rasterisers). Every program it may use is compiled when the renderer is
+// made.
 class GlRenderer {
 public:
     struct Settings {
@@ -52,9 +53,12 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
     ~GlRenderer();
 
-    // Draws each pass once off screen and uploads the pictures and primitive meshes, so that the
-    // first real frame pays for no shader compile or upload.
-    void warmUp(const Services& services, glm::ivec2 drawable);
+    // One part of the warm-up: draws a pass in each of its states once (drivers that build code for a
+    // state on its first draw do it here), uploads the primitive meshes or the pictures, so that a
+    // later frame showing them for the first time pays for none of it. Called between frames after
+    // the first, a part each time (the first frame builds what it shows itself, and sooner); true
+    // once every part is done.
+    bool warmUpStep(const Services& services, glm::ivec2 drawable);
     // Draws the scene onto the default framebuffer of drawable pixels.
     void render(const Scene& scene, glm::ivec2 drawable);
     // The default framebuffer as it stands (before the swap).
@@ -79,6 +83,8 @@ private:
     GlRenderTarget target_;
     Layers layers_;
     FrameStats stats_;
+    static constexpr int WarmUpSteps = 4;
+    int warmUpDone_ = 0;
 };
 
 }  // namespace engine

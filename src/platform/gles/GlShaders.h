@@ -45,7 +45,10 @@ void main() {
     gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
 }
 )";
-    static constexpr const char* LitFragment = R"(
+    // A colour worked out at the vertices, as it is. The vignette overlay passes its darkening this way
+    // too: the software driver builds a triangle set-up routine for each layout of fragment inputs,
+    // and the lit meshes and the overlay then share one.
+    static constexpr const char* ColorFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -68,13 +71,21 @@ void main() {
     gl_Position = vec4(aUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-    // The vignette alone, multiplied into what is on screen (for a world graded in its own shaders).
-    static constexpr const char* VignetteFragment = R"(
-in vec2 vUv;
-in float vVignette;
-out vec4 fragColor;
+    // The vignette alone, as a grey to multiply into what is on screen (for a world graded in its own
+    // shaders), drawn with ColorFragment; its alpha is not used. uWhite is (1, 1, 1, 1): a uniform
+    // rather than a constant, so that the compiler keeps the four components apart and the fragment
+    // stage reads what the lit meshes' does.
+    static constexpr const char* VignetteVertex = R"(
+layout(location = 0) in vec2 aUv;
+uniform float uVignette;
+uniform vec2 uVignetteRange;
+uniform vec4 uWhite;
+out vec4 vColor;
 void main() {
-    fragColor = vec4(vec3(vVignette), 1.0);
+    float distance = length((aUv - 0.5) * 2.0) / 1.41421356;
+    float shade = 1.0 - uVignette * smoothstep(uVignetteRange.x, uVignetteRange.y, distance);
+    vColor = uWhite * shade;
+    gl_Position = vec4(aUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
     // Colour grading as PostProcessProfile describes it: one affine map, clamped, then the vignette.

@@ -150,8 +150,11 @@ void GlUiPass::addSliced(const GlTexture& texture, int border, const UiLayout::P
     }
 }
 
-void GlUiPass::warmUp(const PictureRegistry* pictures) {
+void GlUiPass::preparePictures(const PictureRegistry* pictures) {
     if (pictures) pictures_.prepare(*pictures);
+}
+
+void GlUiPass::warmUp() {
     batch_.begin(glm::vec2(64.0f));
     for (int method = 0; method <= 3; ++method) {
         GlUiBatch::Quad quad;

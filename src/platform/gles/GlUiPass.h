@@ -37,9 +37,10 @@ public:
     int drawCalls() const { return batch_.drawCalls(); }
     const GlTextPainter* text() const { return text_.get(); }
 
-    // Draws one quad in each fill mode (drivers that compile on first use do it here) and uploads the
-    // registry's pictures.
-    void warmUp(const PictureRegistry* pictures);
+    // Uploads every picture of the registry not uploaded yet.
+    void preparePictures(const PictureRegistry* pictures);
+    // Draws one quad in each fill mode, opaque and blended (drivers that compile on first use do it here).
+    void warmUp();
 
 private:
     void drawObject(const SceneObject& object, const UiLayout::Placement& placement,

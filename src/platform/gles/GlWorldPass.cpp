@@ -35,7 +35,7 @@ bool outsideView(const glm::mat4& viewProjection, const glm::vec3& centre, float
 }  // namespace
 
 GlWorldPass::GlWorldPass(GlApi api)
-    : program_(api, "lit", GlShaders::LitVertex, GlShaders::LitFragment),
+    : program_(api, "lit", GlShaders::LitVertex, GlShaders::ColorFragment),
       viewProjection_(program_.uniform("uViewProjection")),
       model_(program_.uniform("uModel")),
       normalMatrix_(program_.uniform("uNormalMatrix")),

@@ -83,10 +83,6 @@ std::optional<std::string> WindowRunner::open(const std::function<void()>& meanw
     if (error) return error;
     application_->setHaptics(haptics_.get());
     input_.setScreenSize(glm::vec2(drawable_));
-    // The renderer's warm-up is the first to read the pictures.
-    renderer_->warmUp(services_, drawable_);
-    // Its programs are compiled: of the compiler only what a new blending state needs comes back.
-    ShaderCompilerPages::release();
 #ifdef __EMSCRIPTEN__
     SDL_AddEventWatch(&WindowRunner::watchPageHidden, this);
     if (meanwhile) meanwhile();
@@ -214,6 +210,7 @@ bool WindowRunner::frame(Scene& scene, float delta) {
     }
     applyPacing();
     input_.setScreenSize(glm::vec2(drawable_));
+    if (framesRun_ > 0 && !warmedUp_) warmUpStep();
     scene.frame(delta);
     if (services_.audio) services_.audio->update(scene.deltaTime());
     window_->swap();
@@ -222,6 +219,12 @@ bool WindowRunner::frame(Scene& scene, float delta) {
     if (offscreen_) glFinish();
     ++framesRun_;
     return true;
+}
+
+void WindowRunner::warmUpStep() {
+    warmedUp_ = renderer_->warmUpStep(services_, drawable_);
+    // Every state is built: of the compiler only what a state never seen yet needs comes back.
+    if (warmedUp_) ShaderCompilerPages::release();
 }
 
 std::optional<std::string> WindowRunner::screenshot(Scene& scene, const std::filesystem::path& path) {

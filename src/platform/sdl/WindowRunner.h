@@ -36,11 +36,12 @@ public:
     WindowRunner& operator=(const WindowRunner&) = delete;
     ~WindowRunner();
 
-    // Fills in the services, starts SDL, opens the window, builds and warms up the renderer; the reason
-    // when it cannot. The work given (the game builds its scene there) is done while SDL and the GL
-    // driver start, on another thread where there are threads, after the warm-up where there are not
-    // (a page); it may read and add to the services, but neither draw nor touch SDL. Its log lines
-    // reach the log once the work and the display's start are both done.
+    // Fills in the services, starts SDL, opens the window and builds the renderer; the reason when it
+    // cannot. The renderer warms up a part at a time between the frames after the first. The work
+    // given (the game builds its scene there) is done while SDL and the GL driver start, on another
+    // thread where there are threads, after the display's start where there are not (a page); it may
+    // read and add to the services, but neither draw nor touch SDL. Its log lines reach the log once
+    // the work and the display's start are both done.
     std::optional<std::string> open(const std::function<void()>& meanwhile = {});
 
     const WindowOptions& options() const { return options_; }
@@ -76,6 +77,8 @@ private:
     void attach(Scene& scene, const WindowHooks& hooks);
     void pumpEvents();
     void applyPacing();
+    // The renderer's next part of the warm-up; once it is all done, the compiler's pages go.
+    void warmUpStep();
 #ifdef __EMSCRIPTEN__
     static int watchPageHidden(void* runner, union SDL_Event* event);
 #endif
@@ -102,6 +105,7 @@ private:
     int refreshRate_ = 0;
     int sleepTimeoutApplied_ = 0;
     std::int64_t framesRun_ = 0;
+    bool warmedUp_ = false;
     Scene* attached_ = nullptr;  // the scene whose stages are ours (compared, never followed)
 };
 

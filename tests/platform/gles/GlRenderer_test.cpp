@@ -66,6 +66,33 @@ TEST_P(GlRendererTest, EachLayerCanBeLeftOut) {
     EXPECT_EQ(runner().renderer().lastFrame().uiDrawCalls, 0);
 }
 
+// The warm-up runs a part at a time between frames once the game shows: whatever a part draws or
+// leaves set, the next frame is the picture it would have been without it, on either way to the screen.
+TEST_P(GlRendererTest, WarmingUpBetweenFramesLeavesTheNextFrameAsItWas) {
+    demo_ = DemoScene::build(scene());
+    PostProcessProfile vignetted;
+    vignetted.vignette = 0.6f;
+    demo_.volume->setProfile(vignetted);
+    draw();
+    const glm::ivec2 drawable = runner().drawableSize();
+    for (const bool fullScreenGrading : {false, true}) {
+        GlRenderer::Settings settings;
+        settings.fullScreenGrading = fullScreenGrading;
+        GlRenderer renderer(GetParam(), settings);
+        renderer.render(scene(), drawable);
+        const PixelBuffer cold = renderer.readPixels(drawable);
+        bool warm = false;
+        for (int part = 1; !warm; ++part) {
+            ASSERT_LE(part, 10) << "the warm-up never ends";
+            warm = renderer.warmUpStep(runner().services(), drawable);
+            renderer.render(scene(), drawable);
+            EXPECT_TRUE(renderer.readPixels(drawable).bottomUp() == cold.bottomUp())
+                << (fullScreenGrading ? "full screen" : "in shaders") << ", after part " << part;
+        }
+        EXPECT_TRUE(renderer.warmUpStep(runner().services(), drawable)) << "once warm, it stays so";
+    }
+}
+
 struct ShapeCase {
     std::string object;
     int dominant;  // the channel that must stand out: 0 red, 1 green, 2 blue
