@@ -56,8 +56,8 @@ public:
     // One part of the warm-up: draws a pass in each of its states once (drivers that build code for a
     // state on its first draw do it here), uploads the primitive meshes or the pictures, so that a
     // later frame showing them for the first time pays for none of it. Called between frames after
-    // the first, a part each time (the first frame builds what it shows itself, and sooner); true
-    // once every part is done.
+    // the first, a part each time (the first frame builds what it shows itself, and sooner), while the
+    // driver still draws the frame before; true once every part is done.
     bool warmUpStep(const Services& services, glm::ivec2 drawable);
     // Draws the scene onto the default framebuffer of drawable pixels.
     void render(const Scene& scene, glm::ivec2 drawable);

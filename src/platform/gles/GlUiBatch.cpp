@@ -55,9 +55,7 @@ GlUiBatch::Program::Program(GlApi api, const char* name, const char* vertexBody,
       screen(program.uniform("uScreen")),
       texture(program.uniform("uTexture")) {}
 
-GlUiBatch::GlUiBatch(GlApi api)
-    : plain_(api, "ui", GlShaders::UiVertex, GlShaders::UiFragment),
-      radial_(api, "ui radial", GlShaders::UiRadialVertex, GlShaders::UiRadialFragment) {
+GlUiBatch::GlUiBatch(GlApi api) : api_(api), plain_(api, "ui", GlShaders::UiVertex, GlShaders::UiFragment) {
     vertices_.reserve(static_cast<std::size_t>(MaxQuads) * 4);
     std::vector<std::uint16_t> indices;
     indices.reserve(static_cast<std::size_t>(MaxQuads) * 6);
@@ -94,9 +92,11 @@ void GlUiBatch::begin(glm::vec2 screen) {
     boundTexture_ = 0;
     blending_ = true;
     radialRun_ = false;
-    for (const Program* program : {&radial_, &plain_}) {
+    screen_ = glm::max(screen, glm::vec2(1.0f));
+    for (const Program* program : {&plain_, radial_ ? &*radial_ : nullptr}) {
+        if (!program) continue;
         program->program.use();
-        glUniform2f(program->screen, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
+        glUniform2f(program->screen, screen_.x, screen_.y);
         glUniform1i(program->texture, 0);
     }
     glActiveTexture(GL_TEXTURE0);
@@ -140,9 +140,20 @@ void GlUiBatch::push(const Quad& quad) {
     }
 }
 
+const GlUiBatch::Program& GlUiBatch::runProgram() {
+    if (!radialRun_) return plain_;
+    if (!radial_) {
+        radial_.emplace(api_, "ui radial", GlShaders::UiRadialVertex, GlShaders::UiRadialFragment);
+        radial_->program.use();
+        glUniform2f(radial_->screen, screen_.x, screen_.y);
+        glUniform1i(radial_->texture, 0);
+    }
+    return *radial_;
+}
+
 void GlUiBatch::flush() {
     if (vertices_.empty()) return;
-    (radialRun_ ? radial_ : plain_).program.use();
+    runProgram().program.use();
     glBindTexture(GL_TEXTURE_2D, boundTexture_);
     if (blending_)
         glEnable(GL_BLEND);

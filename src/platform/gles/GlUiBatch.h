@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/gles/GlApi.h"
@@ -12,8 +13,9 @@ namespace engine {
 
 // Collects UI quads in draw order and draws runs of quads that share a texture, blending and program
 // in one call. Fills along an axis are cut out of the quad itself, so they cost nothing per pixel;
-// only radial fills are cut in a fragment shader of their own. Opaque quads are drawn without
-// blending, which saves software rasterisers reading the screen back.
+// only radial fills are cut in a fragment shader of their own, made the first time one is drawn (a
+// game may show none). Opaque quads are drawn without blending, which saves software rasterisers
+// reading the screen back.
 class GlUiBatch {
 public:
     static constexpr int MaxQuads = 4096;  // per draw call
@@ -68,9 +70,13 @@ private:
     };
     void push(const Quad& quad);
     void flush();
+    // The program for the quads collected, set up for this frame's screen.
+    const Program& runProgram();
 
+    GlApi api_;
     Program plain_;
-    Program radial_;
+    std::optional<Program> radial_;
+    glm::vec2 screen_{1.0f};
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

@@ -155,13 +155,15 @@ void GlUiPass::preparePictures(const PictureRegistry* pictures) {
 }
 
 void GlUiPass::warmUp() {
+    // Radial fills are left to their first use: their program is made then.
     batch_.begin(glm::vec2(64.0f));
-    for (int method = 0; method <= 3; ++method) {
+    for (const auto method :
+         {Image::FillMethod::None, Image::FillMethod::Horizontal, Image::FillMethod::Vertical}) {
         GlUiBatch::Quad quad;
         quad.corner1 = glm::vec2(4.0f);
         for (const bool opaque : {false, true}) {
             quad.color = glm::vec4(1.0f, 1.0f, 1.0f, opaque ? 1.0f : 0.5f);
-            quad.fill = {method, 0.5f, 0, true};
+            quad.fill = {static_cast<int>(method), 0.5f, 0, true};
             quad.opaque = opaque;
             batch_.add(white_.id(), quad);
         }

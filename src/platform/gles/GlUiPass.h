@@ -39,7 +39,8 @@ public:
 
     // Uploads every picture of the registry not uploaded yet.
     void preparePictures(const PictureRegistry* pictures);
-    // Draws one quad in each fill mode, opaque and blended (drivers that compile on first use do it here).
+    // Draws one quad with no fill and one in each fill along an axis, opaque and blended (drivers that
+    // compile on first use do it here).
     void warmUp();
 
 private:

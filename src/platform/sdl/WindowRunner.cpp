@@ -210,10 +210,12 @@ bool WindowRunner::frame(Scene& scene, float delta) {
     }
     applyPacing();
     input_.setScreenSize(glm::vec2(drawable_));
-    if (framesRun_ > 0 && !warmedUp_) warmUpStep();
     scene.frame(delta);
     if (services_.audio) services_.audio->update(scene.deltaTime());
     window_->swap();
+    // Between frames, after the first: the driver draws the frame just swapped on its own threads
+    // meanwhile, and the next frame clears what a part draws.
+    if (framesRun_ > 0 && !warmedUp_) warmUpStep();
     // An off-screen surface's swap neither presents nor waits, so nothing holds the game to the drawing:
     // the driver would queue frame after frame of commands and vertex stores, hundreds of megabytes.
     if (offscreen_) glFinish();
