@@ -43,6 +43,7 @@ constexpr float ShadowHeight = 0.008f;
 constexpr float ShadowThickness = 0.002f;
 constexpr float ShadowShade = 0.75f;  // of the ground's colour, where a world names no shadow colour
 const glm::vec3 Up{0.0f, 1.0f, 0.0f};
+constexpr float MaxLead = 64.0f;  // tile units: eight tiles, far beyond any view
 
 // The shape every tile shares: its size, where each edge value crosses an edge, the strips' widths.
 struct TileShape {
@@ -56,6 +57,9 @@ struct TileShape {
     float trackClear = 0.0f;        // no prop comes nearer the chain's middle line than this
     float pondSize = 4.0f;          // where water starts or stops inside a tile
     float shadowReach = 1.2f;       // a prop's shadow, as a share of its footprint's width
+    float leadIn = 0.0f;            // how far strips run on before the chain's first tile ...
+    float leadOut = 0.0f;           // ... and after its last, out of view in every window shape
+    float leadHeight = 0.0f;        // where they lie, under the strips' own heights
     std::array<float, 4> roadX{};   // by RoadStateEnum; NoRoad unused
     std::array<float, 3> waterX{};  // by WaterStateEnum; NoWater unused
 };
@@ -163,7 +167,8 @@ private:
 
     TileShape readShape(const pugi::xml_node& node) const {
         xml_.allowOnly(node, {"width", "roadWidth", "waterWidth", "bend", "roadHeight", "waterHeight",
-                              "trackClear", "pondSize", "shadowReach"});
+                              "trackClear", "pondSize", "shadowReach", "leadIn", "leadOut",
+                              "leadHeight"});
         xml_.children(node, {"road", "water"}, 2);
         TileShape shape;
         shape.width = xml_.number(node, "width", 2.0f, 200.0f);
@@ -181,6 +186,9 @@ private:
         shape.trackClear = xml_.number(node, "trackClear", 0.0f, half);
         shape.pondSize = xml_.number(node, "pondSize", 0.05f, shape.width);
         shape.shadowReach = xml_.numberOr(node, "shadowReach", shape.shadowReach, 0.0f, 3.0f);
+        shape.leadIn = xml_.numberOr(node, "leadIn", 0.0f, 0.0f, MaxLead);
+        shape.leadOut = xml_.numberOr(node, "leadOut", 0.0f, 0.0f, MaxLead);
+        shape.leadHeight = xml_.numberOr(node, "leadHeight", 0.0f, -1.0f, 1.0f);
         const pugi::xml_node road = xml_.child(node, "road");
         xml_.allowOnly(road, {"Left", "Middle", "Right"});
         for (const RoadStateEnum lane : {RoadStateEnum::Left, RoadStateEnum::Middle, RoadStateEnum::Right})
@@ -463,6 +471,7 @@ public:
         for (std::size_t i = 0; i < tile.ponds.size(); ++i)
             disc(root, "Pond" + std::to_string(i), tile.ponds[i].at, tile.ponds[i].size, shape_.waterHeight,
                  world.water);
+        leads(root, world, tile);
         props(root, name, world, tile);
         return root;
     }
@@ -512,6 +521,40 @@ private:
         for (std::size_t i = 1; i + 1 < strip.points.size(); ++i)
             disc(root, name + "Turn" + std::to_string(i), strip.points[i], strip.width, height, color);
         if (strip.deadEnd) disc(root, name + "End", *strip.deadEnd, strip.deadEndSize, height, color);
+    }
+
+    // Straight run-ons of the strips that cross the entry edge (back toward the camera) and the exit
+    // edge (on away from it); the chain shows them on its first and last tile only. Lying lower than
+    // the tile's ground, each reaches a little way under the tile, where its own strip still runs
+    // straight, so that no sliver of what lies under the tile shows through at the edge.
+    void leads(engine::SceneObject& root, const WorldData& world, const TileData& tile) {
+        const float underTile = std::min({1.0f, shape_.bendFrom, TileLength - shape_.bendTo});
+        if (shape_.leadIn > 0.0f)
+            lead(root, BackgroundPart::LeadInName, {-shape_.leadIn, underTile}, world, tile.RoadStart,
+                 tile.WaterStart);
+        if (shape_.leadOut > 0.0f)
+            lead(root, BackgroundPart::LeadOutName, {TileLength - underTile, TileLength + shape_.leadOut},
+                 world, tile.RoadEnd, tile.WaterEnd);
+    }
+
+    // One group of run-ons between two distances along the tile (z), for the road and water given.
+    void lead(engine::SceneObject& root, const char* groupName, glm::vec2 span, const WorldData& world,
+              RoadStateEnum road, WaterStateEnum water) {
+        if (road == RoadStateEnum::NoRoad && water == WaterStateEnum::NoWater) return;
+        engine::SceneObject& group = scene_.CreateObject(groupName, &root);
+        const float middle = (span.x + span.y) / 2.0f;
+        const float length = span.y - span.x;
+        if (road != RoadStateEnum::NoRoad)
+            piece(group, "Road", Shape::Plane, world.road,
+                  {{shape_.roadX[static_cast<std::size_t>(road)], shape_.leadHeight + shape_.roadHeight, middle},
+                   {},
+                   {shape_.roadWidth, 1.0f, length}});
+        if (water != WaterStateEnum::NoWater)
+            piece(group, "Water", Shape::Plane, world.water,
+                  {{shape_.waterX[static_cast<std::size_t>(water)], shape_.leadHeight + shape_.waterHeight,
+                    middle},
+                   {},
+                   {shape_.waterWidth, 1.0f, length}});
     }
 
     void disc(engine::SceneObject& root, const std::string& name, glm::vec2 at, float size, float height,

@@ -102,6 +102,7 @@ void BackgroundGenerator::Next() {
 void BackgroundGenerator::RemoveBackground() {
     // A world change within the half second may have emptied the chain already.
     if (object().childCount() > 0) park(object().GetChild(0));
+    showChainEnds();
 }
 
 void BackgroundGenerator::park(engine::SceneObject& tile) {
@@ -135,7 +136,13 @@ BackgroundPart* BackgroundGenerator::GenNext(bool first) {
     tile->object().localPosition = tile->isRotated
                                        ? glm::vec3(RotatedOffset.x, RotatedOffset.y, slotZ + RotatedOffset.z)
                                        : glm::vec3(0.0f, 0.0f, slotZ);
+    showChainEnds();
     return tile;
+}
+
+void BackgroundGenerator::showChainEnds() {
+    const std::vector<BackgroundPart*> tiles = chainTiles();
+    for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i]->showLeads(i == 0, i + 1 == tiles.size());
 }
 
 BackgroundPart* BackgroundGenerator::Gen() {

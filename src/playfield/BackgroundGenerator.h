@@ -81,6 +81,8 @@ private:
     engine::SceneObject& parking() const;
     void buildFreshChain();
     void park(engine::SceneObject& tile);
+    // Only the chain's first and last tiles run their strips on out of view.
+    void showChainEnds();
     BackgroundPart* drawAnyParked(RoadStateEnum previousRoad, WaterStateEnum previousWater);
 };
 

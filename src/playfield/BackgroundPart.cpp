@@ -27,6 +27,11 @@ std::optional<Enum> valueIn(const std::array<std::string_view, N>& names, std::s
 
 }  // namespace
 
+void BackgroundPart::showLeads(bool isFirst, bool isLast) {
+    if (engine::SceneObject* lead = object().Find(LeadInName)) lead->SetActive(isFirst);
+    if (engine::SceneObject* lead = object().Find(LeadOutName)) lead->SetActive(isLast);
+}
+
 nlohmann::json BackgroundPart::snapshot() const {
     const glm::vec3 at = object().localPosition;
     return {{"name", object().name},

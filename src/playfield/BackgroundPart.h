@@ -15,6 +15,10 @@ namespace holdfast {
 // tile's exit.
 struct BackgroundPart : engine::ComponentOf<BackgroundPart> {
     static constexpr const char* TypeName = "BackgroundPart";
+    // Children holding the tile's road and water run on straight past its entry and its exit edge,
+    // out of view: shown only where the tile opens or closes the chain, so no strip stops short.
+    static constexpr const char* LeadInName = "LeadIn";
+    static constexpr const char* LeadOutName = "LeadOut";
 
     bool isRotated = false;  // placed with the rotated offset
     RoadStateEnum RoadStart = RoadStateEnum::NoRoad;
@@ -26,6 +30,8 @@ struct BackgroundPart : engine::ComponentOf<BackgroundPart> {
     bool startsWith(RoadStateEnum road, WaterStateEnum water) const {
         return WaterStart == water && RoadStart == road;
     }
+    // Shows the run-on past the entry edge for the chain's first tile, past the exit for its last.
+    void showLeads(bool isFirst, bool isLast);
     // The tile's object name, edges by name and local position, as automation shows it.
     nlohmann::json snapshot() const;
 

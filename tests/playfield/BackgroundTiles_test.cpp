@@ -221,6 +221,75 @@ TEST_P(ShippedWorldTest, RoadsAndWaterRunOnAcrossEveryJoinOfTheChain) {
     EXPECT_GE(seen.size(), 6u) << "the chain shows the whole tile set";
 }
 
+// The strips of one run-on group ("LeadIn" or "LeadOut") of a tile, as (x, nearest z, farthest z) in
+// the chain's space; none when the tile has no such group or it is hidden.
+struct LeadStrip {
+    std::string name;
+    float x = 0.0f;
+    float from = 0.0f;
+    float to = 0.0f;
+};
+
+std::vector<LeadStrip> shownLeads(const engine::SceneObject& tile, const char* group) {
+    std::vector<LeadStrip> found;
+    const engine::SceneObject* lead = tile.Find(group);
+    if (!lead || !lead->activeSelf()) return found;
+    for (const engine::SceneObject* piece : lead->children()) {
+        const glm::mat4 inChain = tile.localMatrix() * lead->localMatrix() * piece->localMatrix();
+        const glm::vec3 a = glm::vec3(inChain * glm::vec4(0.0f, 0.0f, -0.5f, 1.0f));
+        const glm::vec3 b = glm::vec3(inChain * glm::vec4(0.0f, 0.0f, 0.5f, 1.0f));
+        found.push_back({piece->name, a.x, std::min(a.z, b.z), std::max(a.z, b.z)});
+    }
+    return found;
+}
+
+// Roads and water never stop short at the chain's ends: the first tile runs each strip that crosses
+// its entry edge on back toward the camera, the last each that crosses its exit edge on away from
+// it, straight on from where it crosses (joining it from under the tile); no tile between shows a
+// run-on over its neighbours.
+TEST_P(ShippedWorldTest, RoadsAndWaterRunOnPastBothEndsOfTheChainOnly) {
+    BackgroundGenerator& chain = showWorld(GetParam(), 7);
+    for (int step = 0; step < 60; ++step) {
+        const std::vector<BackgroundPart*> tiles = chain.chainTiles();
+        ASSERT_GE(tiles.size(), 3u);
+        const int firstSlot = chain.count - static_cast<int>(tiles.size());
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const engine::SceneObject& tile = tiles[i]->object();
+            const float slotStart = Slot * static_cast<float>(firstSlot + static_cast<int>(i));
+            const std::vector<LeadStrip> in = shownLeads(tile, BackgroundPart::LeadInName);
+            const std::vector<LeadStrip> out = shownLeads(tile, BackgroundPart::LeadOutName);
+            const EdgeCrossings road = crossings(tile, "Road", slotStart);
+            const EdgeCrossings water = crossings(tile, "Water", slotStart);
+            if (i > 0) {
+                EXPECT_TRUE(in.empty()) << tile.name << " in the middle of the chain";
+            }
+            if (i + 1 < tiles.size()) {
+                EXPECT_TRUE(out.empty()) << tile.name << " in the middle of the chain";
+            }
+            if (i == 0) {
+                EXPECT_EQ(in.size(), road.entry.size() + water.entry.size()) << tile.name;
+                for (const LeadStrip& lead : in) {
+                    const EdgeCrossings& own = lead.name == "Road" ? road : water;
+                    EXPECT_TRUE(sameAcross(own.entry, {lead.x})) << tile.name << " " << lead.name;
+                    EXPECT_GE(lead.to, slotStart) << tile.name << " " << lead.name;
+                    EXPECT_LE(lead.from, slotStart - Slot) << tile.name << " " << lead.name;
+                }
+            }
+            if (i + 1 == tiles.size()) {
+                EXPECT_EQ(out.size(), road.exit.size() + water.exit.size()) << tile.name;
+                for (const LeadStrip& lead : out) {
+                    const EdgeCrossings& own = lead.name == "Road" ? road : water;
+                    EXPECT_TRUE(sameAcross(own.exit, {lead.x})) << tile.name << " " << lead.name;
+                    EXPECT_LE(lead.from, slotStart + Slot) << tile.name << " " << lead.name;
+                    EXPECT_GE(lead.to, slotStart + 4.0f * Slot) << tile.name << " " << lead.name;
+                }
+            }
+        }
+        chain.Next();
+        frames(1 + step % 3, 0.3f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, ShippedWorldTest,
                          ::testing::Values(ThemeEnum::Valley, ThemeEnum::Desert, ThemeEnum::Castle,
                                            ThemeEnum::Forest, ThemeEnum::Ice),
