@@ -19,7 +19,7 @@ std::size_t indexOf(const std::string& part) {
     return error == std::errc() ? index : std::numeric_limits<std::size_t>::max();
 }
 
-std::string kindOf(const nlohmann::json& value) {
+std::string kindOfNode(const nlohmann::json& value) {
     if (value.is_array()) return "a list";
     if (value.is_object()) return "an object";
     if (value.is_string()) return "a text";
@@ -66,7 +66,7 @@ SnapshotPath::Lookup SnapshotPath::find(const nlohmann::json& snapshot) const {
             else
                 why = where + " has " + std::to_string(node->size()) + " entries";
         } else {
-            why = where + " is " + kindOf(*node);
+            why = where + " is " + kindOfNode(*node);
         }
         if (!next) return {nullptr, text_ + " is missing: " + why};
         node = next;

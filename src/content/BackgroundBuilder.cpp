@@ -35,7 +35,7 @@ constexpr std::size_t MaxPropsPerWorld = 16;
 constexpr std::size_t MaxPiecesPerProp = 12;
 constexpr std::size_t MaxTilesPerWorld = 32;
 constexpr std::size_t MaxThingsPerTile = 24;
-constexpr std::size_t MaxNameLength = 40;
+constexpr std::size_t MaxBackgroundNameLength = 40;
 constexpr float TileLength = static_cast<float>(BackgroundGenerator::offsetZ);
 constexpr float DiscThickness = 0.004f;  // thin, so a pond or turn under a crossing road stays below it
 // A prop's shadow lies between the water and the road: over a strip's edge it reaches, under a road.
@@ -158,9 +158,9 @@ private:
         std::string name = xml_.text(node, attribute);
         const bool plain = std::all_of(name.begin(), name.end(),
                                        [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-        if (!plain || name.size() > MaxNameLength)
+        if (!plain || name.size() > MaxBackgroundNameLength)
             xml_.fail(node, "attribute " + inQuotes(attribute) + " must be up to " +
-                                std::to_string(MaxNameLength) +
+                                std::to_string(MaxBackgroundNameLength) +
                                 " letters, digits or underscores: " + inQuotes(name));
         return name;
     }

@@ -49,7 +49,7 @@ std::optional<glm::vec4> parseChannels(std::string_view text) {
     return colour;
 }
 
-std::string quoted(std::string_view text) {
+std::string singleQuoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
@@ -88,7 +88,7 @@ pugi::xml_node ContentXml::root() const {
 void ContentXml::allowOnly(const pugi::xml_node& node, std::initializer_list<std::string_view> names) const {
     for (const pugi::xml_attribute attribute : node.attributes())
         if (std::find(names.begin(), names.end(), std::string_view(attribute.name())) == names.end())
-            fail(node, "unknown attribute " + quoted(attribute.name()));
+            fail(node, "unknown attribute " + singleQuoted(attribute.name()));
 }
 
 std::vector<pugi::xml_node> ContentXml::children(const pugi::xml_node& node,
@@ -124,7 +124,7 @@ std::optional<std::string> ContentXml::optionalText(const pugi::xml_node& node, 
 
 std::string ContentXml::text(const pugi::xml_node& node, const char* name) const {
     std::optional<std::string> value = optionalText(node, name);
-    if (!value || value->empty()) fail(node, "missing attribute " + quoted(name));
+    if (!value || value->empty()) fail(node, "missing attribute " + singleQuoted(name));
     return *value;
 }
 
@@ -132,19 +132,21 @@ std::vector<std::string> ContentXml::words(const pugi::xml_node& node, const cha
                                            std::size_t maxCount) const {
     const std::string raw = text(node, name);
     const std::vector<std::string_view> found = splitWords(raw);
-    if (found.empty()) fail(node, "attribute " + quoted(name) + " names nothing");
+    if (found.empty()) fail(node, "attribute " + singleQuoted(name) + " names nothing");
     if (found.size() > maxCount)
-        fail(node, "attribute " + quoted(name) + " has more than " + std::to_string(maxCount) + " entries");
+        fail(node,
+             "attribute " + singleQuoted(name) + " has more than " + std::to_string(maxCount) + " entries");
     return {found.begin(), found.end()};
 }
 
 float ContentXml::number(const pugi::xml_node& node, const char* name, float min, float max) const {
     const std::string raw = text(node, name);
     const std::optional<float> value = parseFinite(raw);
-    if (!value) fail(node, "attribute " + quoted(name) + " is not a finite number: " + quoted(raw));
+    if (!value)
+        fail(node, "attribute " + singleQuoted(name) + " is not a finite number: " + singleQuoted(raw));
     if (*value < min || *value > max)
-        fail(node,
-             "attribute " + quoted(name) + " is " + quoted(raw) + ", outside " + describeRange(min, max));
+        fail(node, "attribute " + singleQuoted(name) + " is " + singleQuoted(raw) + ", outside " +
+                       describeRange(min, max));
     return *value;
 }
 
@@ -160,10 +162,10 @@ int ContentXml::integer(const pugi::xml_node& node, const char* name, int min, i
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        fail(node, "attribute " + quoted(name) + " is not a whole number: " + quoted(raw));
+        fail(node, "attribute " + singleQuoted(name) + " is not a whole number: " + singleQuoted(raw));
     if (value < min || value > max)
-        fail(node, "attribute " + quoted(name) + " is " + quoted(raw) + ", outside " + std::to_string(min) +
-                       " .. " + std::to_string(max));
+        fail(node, "attribute " + singleQuoted(name) + " is " + singleQuoted(raw) + ", outside " +
+                       std::to_string(min) + " .. " + std::to_string(max));
     return value;
 }
 
@@ -172,7 +174,7 @@ bool ContentXml::flagOr(const pugi::xml_node& node, const char* name, bool fallb
     if (!raw) return fallback;
     if (*raw == "true") return true;
     if (*raw == "false") return false;
-    fail(node, "attribute " + quoted(name) + " must be true or false, not " + quoted(*raw));
+    fail(node, "attribute " + singleQuoted(name) + " must be true or false, not " + singleQuoted(*raw));
 }
 
 std::vector<float> ContentXml::numbers(const pugi::xml_node& node, const char* name,
@@ -180,14 +182,14 @@ std::vector<float> ContentXml::numbers(const pugi::xml_node& node, const char* n
     const std::string raw = text(node, name);
     const std::vector<std::string_view> found = splitWords(raw);
     if (found.size() != count)
-        fail(node, "attribute " + quoted(name) + " needs " + std::to_string(count) + " numbers, not " +
-                       quoted(raw));
+        fail(node, "attribute " + singleQuoted(name) + " needs " + std::to_string(count) + " numbers, not " +
+                       singleQuoted(raw));
     std::vector<float> values;
     for (const std::string_view word : found) {
         const std::optional<float> value = parseFinite(word);
         if (!value)
-            fail(node,
-                 "attribute " + quoted(name) + " holds a word that is not a finite number: " + quoted(raw));
+            fail(node, "attribute " + singleQuoted(name) +
+                           " holds a word that is not a finite number: " + singleQuoted(raw));
         values.push_back(*value);
     }
     return values;
@@ -211,8 +213,9 @@ glm::vec4 ContentXml::color(const pugi::xml_node& node, const char* name) const 
     const std::string raw = text(node, name);
     if (const std::optional<glm::vec4> code = engine::ColorCode::parse(raw)) return *code;
     if (const std::optional<glm::vec4> channels = parseChannels(raw)) return *channels;
-    fail(node, "attribute " + quoted(name) +
-                   " is not a colour (#RRGGBB, #RRGGBBAA, a name or four channels 0 .. 1): " + quoted(raw));
+    fail(node,
+         "attribute " + singleQuoted(name) +
+             " is not a colour (#RRGGBB, #RRGGBBAA, a name or four channels 0 .. 1): " + singleQuoted(raw));
 }
 
 glm::vec4 ContentXml::colorOr(const pugi::xml_node& node, const char* name, glm::vec4 fallback) const {

@@ -29,8 +29,8 @@ namespace {
 using Shape = engine::MeshRenderer::Shape;
 
 constexpr const char* FingersPath = "content/fingers";
-constexpr float Largest = 100.0f;  // a finger is small: no piece lies or reaches further than this
-constexpr std::size_t MaxNameLength = 40;
+constexpr float FingerReach = 100.0f;  // a finger is small: no piece lies or reaches further than this
+constexpr std::size_t MaxFingerNameLength = 40;
 
 // The colour buttons: a row of swatches placed as screens.xml's row of that name says, with the
 // finger drawn on each.
@@ -41,13 +41,13 @@ std::string plainName(const ContentXml& xml, const pugi::xml_node& node) {
     std::string name = xml.text(node, "name");
     const bool plain =
         std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-    if (name.empty() || !plain || name.size() > MaxNameLength)
-        xml.fail(node, "attribute 'name' must be 1 to " + std::to_string(MaxNameLength) +
+    if (name.empty() || !plain || name.size() > MaxFingerNameLength)
+        xml.fail(node, "attribute 'name' must be 1 to " + std::to_string(MaxFingerNameLength) +
                            " letters, digits or underscores, not '" + name + "'");
     return name;
 }
 
-Shape shapeOf(const ContentXml& xml, const pugi::xml_node& node) {
+Shape fingerShapeOf(const ContentXml& xml, const pugi::xml_node& node) {
     static const std::map<std::string, Shape, std::less<>> shapes{{"Box", Shape::Box},
                                                                   {"RoundedBox", Shape::RoundedBox},
                                                                   {"Cylinder", Shape::Cylinder},
@@ -73,10 +73,10 @@ FingerBuilder::Piece readPiece(const ContentXml& xml, const pugi::xml_node& node
     FingerBuilder::Piece piece;
     MeshLook& look = piece.look;
     look.name = plainName(xml, node);
-    look.shape = shapeOf(xml, node);
-    look.position = within(xml, node, xml.vec3(node, "position"), Largest, "position");
+    look.shape = fingerShapeOf(xml, node);
+    look.position = within(xml, node, xml.vec3(node, "position"), FingerReach, "position");
     look.rotation = within(xml, node, xml.vec3Or(node, "rotation", glm::vec3(0.0f)), 360.0f, "rotation");
-    look.scale = within(xml, node, xml.vec3(node, "scale"), Largest, "scale");
+    look.scale = within(xml, node, xml.vec3(node, "scale"), FingerReach, "scale");
     look.cornerRadius = xml.numberOr(node, "cornerRadius", 0.1f, 0.0f, 0.5f);
     piece.ownColour = xml.optionalText(node, "color").has_value();
     if (piece.ownColour) look.color = xml.color(node, "color");
@@ -88,8 +88,8 @@ MeshLook readShadow(const ContentXml& xml, const pugi::xml_node& node) {
     MeshLook look;
     look.name = "Shadow";
     look.shape = Shape::Cylinder;
-    look.position = within(xml, node, xml.vec3(node, "position"), Largest, "position");
-    look.scale = within(xml, node, xml.vec3(node, "scale"), Largest, "scale");
+    look.position = within(xml, node, xml.vec3(node, "position"), FingerReach, "position");
+    look.scale = within(xml, node, xml.vec3(node, "scale"), FingerReach, "scale");
     look.color = xml.color(node, "color");
     return look;
 }

@@ -28,14 +28,14 @@ constexpr std::array<int, Shop::BoosterCount> BoosterNameText{12, 13, 14};
 constexpr int FreeCoinsText = 15;
 constexpr int WatchVideoText = 17;
 
-void click() {
+void clickPurchase() {
     Sound::PlaySound1(std::string("UICLICK"));
 }
 
 }  // namespace
 
 void Menu::GetBonus(int id) {
-    click();
+    clickPurchase();
     runController().pointerTimeout = true;
     holdfast::Shop& shop = need(Shop, "Shop");
     if (id >= 0 && id < Shop::BoosterCount)
@@ -53,7 +53,7 @@ void Menu::GetBonus(int id) {
 }
 
 void Menu::GetFreeCoins() {
-    click();
+    clickPurchase();
     runController().pointerTimeout = true;
     // The message opens with the range the shop promises.
     need(BuyPopupText, "BuyPopupText").text =
@@ -77,7 +77,7 @@ void Menu::ResetBuyButton() {
 }
 
 void Menu::BuyCancel() {
-    click();
+    clickPurchase();
     closePopup();
     ResetBuyButton();
     // With the shop open the playfield stays blocked until the shop itself closes.

@@ -43,7 +43,7 @@ constexpr const char* WorldAchievements[NumberOfThemes] = {
     GameServiceIds::achievement_ice,
 };
 
-void click() {
+void clickTheme() {
     Sound::PlaySound1(std::string("UICLICK"));
 }
 
@@ -59,7 +59,7 @@ bool Menu::HasTheme() const {
 }
 
 void Menu::NextTheme() {
-    click();
+    clickTheme();
     runController().StartCoroutine("PointerTimeout");
     BeforeThemeChange();
     currentTheme = currentTheme == Params::profile.NumberOfThemes - 1 ? 0 : currentTheme + 1;
@@ -69,7 +69,7 @@ void Menu::NextTheme() {
 }
 
 void Menu::PreviousTheme() {
-    click();
+    clickTheme();
     runController().StartCoroutine("PointerTimeout");
     BeforeThemeChange();
     currentTheme = (currentTheme == 0 ? Params::profile.NumberOfThemes : currentTheme) - 1;
@@ -153,7 +153,7 @@ engine::Routine Menu::LoadTheme() {
 }
 
 void Menu::GetTheme() {
-    click();
+    clickTheme();
     runController().pointerTimeout = true;
     const std::int32_t price = currentArea().Price;
     const bool affordable = affords(Params::profile.Money, price);

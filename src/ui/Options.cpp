@@ -14,12 +14,12 @@ namespace holdfast {
 
 namespace {
 
-engine::SceneObject& need(engine::SceneObject* marker, const char* field) {
+engine::SceneObject& needMarker(engine::SceneObject* marker, const char* field) {
     if (marker == nullptr) throw engine::Fault(std::string("options panel has no ") + field);
     return *marker;
 }
 
-void click() {
+void clickOption() {
     Sound::PlaySound1(std::string("UICLICK"));
 }
 
@@ -33,29 +33,29 @@ Params& Options::bootObject() {
 void Options::FixedUpdate() {
     // Opened before the stored settings were applied, the markers keep their scene state until then.
     if (loaded || Params::Instance == nullptr || !Params::Instance->loaded) return;
-    need(SoundMuted, "SoundMuted").SetActive(!Params::sound);
-    need(MusicMuted, "MusicMuted").SetActive(!Params::music);
-    need(VibrateMuted, "VibrateMuted").SetActive(!Params::vibrate);
+    needMarker(SoundMuted, "SoundMuted").SetActive(!Params::sound);
+    needMarker(MusicMuted, "MusicMuted").SetActive(!Params::music);
+    needMarker(VibrateMuted, "VibrateMuted").SetActive(!Params::vibrate);
     loaded = true;
 }
 
 void Options::ToggleSound() {
-    need(SoundMuted, "SoundMuted").SetActive(Params::sound);
+    needMarker(SoundMuted, "SoundMuted").SetActive(Params::sound);
     bootObject().ChangeSound(!Params::sound);
     // After the change: the click is heard only when sound has just come on.
-    click();
+    clickOption();
 }
 
 void Options::ToggleMusic() {
     // Before the change, so the click is heard whenever effects are on.
-    click();
-    need(MusicMuted, "MusicMuted").SetActive(Params::music);
+    clickOption();
+    needMarker(MusicMuted, "MusicMuted").SetActive(Params::music);
     bootObject().StartCoroutine("ChangeMusic", !Params::music);
 }
 
 void Options::ToggleVibrate() {
-    click();
-    need(VibrateMuted, "VibrateMuted").SetActive(Params::vibrate);
+    clickOption();
+    needMarker(VibrateMuted, "VibrateMuted").SetActive(Params::vibrate);
     bootObject().ChangeVibrate(!Params::vibrate);
 }
 

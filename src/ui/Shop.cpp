@@ -25,7 +25,7 @@ namespace holdfast {
 namespace {
 
 template <class Widget>
-Widget& need(Widget* widget, const char* field) {
+Widget& needWidget(Widget* widget, const char* field) {
     if (widget == nullptr) throw engine::Fault(std::string("shop has no ") + field);
     return *widget;
 }
@@ -63,7 +63,7 @@ Menu& Shop::menu() {
 
 DateTime Shop::now() const {
     // The device's clock, which automation moves; never the host's.
-    return need(scene().services().clock, "device clock").now();
+    return needWidget(scene().services().clock, "device clock").now();
 }
 
 bool Shop::freeCoinsAvailable(DateTime lastFreeCoins, DateTime now) {
@@ -80,9 +80,9 @@ std::string Shop::freeCoinsCountdown(DateTime lastFreeCoins, DateTime now) {
 void Shop::FixedUpdate() {
     const DateTime lastFreeCoins = Params::profile.lastFreeCoins;
     const DateTime current = now();
-    engine::Button& button = need(FreeCoinsButton, "FreeCoinsButton");
-    engine::Image& videoMark = need(FreeCoinsAd, "FreeCoinsAd");
-    engine::Label& countdown = need(FreeCoinsText, "FreeCoinsText");
+    engine::Button& button = needWidget(FreeCoinsButton, "FreeCoinsButton");
+    engine::Image& videoMark = needWidget(FreeCoinsAd, "FreeCoinsAd");
+    engine::Label& countdown = needWidget(FreeCoinsText, "FreeCoinsText");
     if (freeCoinsAvailable(lastFreeCoins, current)) {
         videoMark.object().SetActive(true);
         button.interactable = true;
@@ -144,7 +144,7 @@ void Shop::GrantCoins(int id) {
 
 void Shop::showCoinChange(const std::string& text) const {
     const Menu& shown = menu();
-    engine::Label& floating = need(shown.AddMoney, "AddMoney");
+    engine::Label& floating = needWidget(shown.AddMoney, "AddMoney");
     floating.faceColor = shown.coinSpendColour;
     floating.text = text;
     floating.object().RequireComponent<engine::Animator>().SetTrigger("Fade");

@@ -14,6 +14,7 @@
 #include "platform/ui/UiLayout.h"
 #include "playfield/Block.h"
 #include "support/GameFixture.h"
+#include "support/Seconds.h"
 #include "ui/Menu.h"
 
 namespace {
@@ -22,9 +23,7 @@ using holdfast::Duration;
 using holdfast::GameEvent;
 using holdfast::Params;
 
-Duration seconds(double s) {
-    return Duration(static_cast<std::int64_t>(s * Duration::TicksPerSecond + 0.5));
-}
+using gametest::seconds;
 
 class ClockTest : public gametest::GameFixture {
 protected:

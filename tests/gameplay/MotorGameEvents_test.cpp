@@ -11,6 +11,7 @@
 #include "persistence/Params.h"
 #include "platform/ui/Label.h"
 #include "support/GameFixture.h"
+#include "support/Seconds.h"
 #include "ui/Menu.h"
 
 namespace {
@@ -26,9 +27,7 @@ std::string captionOf(GameEvent event) {
 }
 const std::string WarningCaption = "text 610";
 
-Duration seconds(double s) {
-    return Duration(static_cast<std::int64_t>(s * Duration::TicksPerSecond + 0.5));
-}
+using gametest::seconds;
 
 class EventsTest : public gametest::GameFixture {
 protected:

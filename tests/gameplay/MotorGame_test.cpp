@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "playfield/Block.h"
 #include "support/GameFixture.h"
+#include "support/Seconds.h"
 #include "ui/Menu.h"
 #include "vocabulary/ThemeEnum.h"
 
@@ -22,9 +23,7 @@ using holdfast::Duration;
 using holdfast::GameEvent;
 using holdfast::Params;
 
-Duration seconds(double s) {
-    return Duration(static_cast<std::int64_t>(s * Duration::TicksPerSecond + 0.5));
-}
+using gametest::seconds;
 
 class MotorGameTest : public gametest::GameFixture {
 protected:

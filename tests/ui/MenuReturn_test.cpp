@@ -10,15 +10,14 @@
 #include "platform/ui/Label.h"
 #include "playfield/Block.h"
 #include "playfield/Generation.h"
+#include "support/Seconds.h"
 
 namespace {
 
 using holdfast::Duration;
 using holdfast::Menu;
 
-Duration seconds(double s) {
-    return Duration(static_cast<std::int64_t>(s * Duration::TicksPerSecond + 0.5));
-}
+using gametest::seconds;
 
 class ReturnTest : public menutest::MenuFixture {
 protected:

@@ -15,14 +15,6 @@ namespace synth {
 
 namespace {
 
-std::size_t samplesFor(double seconds) {
-    return static_cast<std::size_t>(seconds * kSampleRate);
-}
-
-double secondsAt(std::size_t index) {
-    return static_cast<double>(index) / kSampleRate;
-}
-
 // Six detuned square waves: the clangy core of hats and cymbals.
 class MetalCluster {
 public:

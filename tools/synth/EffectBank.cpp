@@ -21,19 +21,10 @@ namespace synth {
 
 namespace {
 
-constexpr float kPeakDb = -1.0f;
 constexpr double kFadeInSeconds = 0.001;
 constexpr double kFadeOutSeconds = 0.01;
 constexpr float kTailBelowPeakDb = 60.0f;
 constexpr int kControlInterval = 16;
-
-std::size_t samplesFor(double seconds) {
-    return static_cast<std::size_t>(seconds * kSampleRate);
-}
-
-double secondsAt(std::size_t index) {
-    return static_cast<double>(index) / kSampleRate;
-}
 
 float decay(double seconds, double timeConstant) {
     return static_cast<float>(std::exp(-seconds / timeConstant));

@@ -19,7 +19,6 @@ constexpr double kBarBeats = 4.0;
 constexpr double kBeatsPerMinute = 90.0;
 constexpr double kEighth = 0.5;
 constexpr double kSixteenth = 0.25;
-constexpr float kPeakDb = -1.0f;
 constexpr double kEchoBeats = 0.75;  // a dotted eighth, so the bell's repeats ripple between its notes
 constexpr float kEchoFeedback = 0.4f;
 constexpr float kEchoToneHz = 2500.0f;

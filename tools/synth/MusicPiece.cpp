@@ -20,7 +20,6 @@ constexpr int kBars = 32;
 constexpr double kBarBeats = 4.0;
 constexpr double kEighth = 0.5;
 constexpr double kSixteenth = 0.25;
-constexpr float kPeakDb = -1.0f;
 constexpr float kMuffledLoudness = 0.8f;  // through the bubble the music sits a little further back
 constexpr double kEchoBeats = 0.75;       // a dotted eighth: the repeats fall between the melody's notes
 constexpr float kEchoFeedback = 0.3f;

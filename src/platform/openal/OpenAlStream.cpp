@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-ALint stateOf(ALuint source) {
+ALint streamSourceState(ALuint source) {
     ALint state = AL_INITIAL;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state;
@@ -88,7 +88,7 @@ void OpenAlStream::refill(bool held) {
         free_.push_back(buffer);
     }
     while (!free_.empty() && queueNext(free_.back())) free_.pop_back();
-    if (!held && !queued_.empty() && stateOf(source_) == AL_STOPPED) alSourcePlay(source_);
+    if (!held && !queued_.empty() && streamSourceState(source_) == AL_STOPPED) alSourcePlay(source_);
 }
 
 double OpenAlStream::position() const {
@@ -96,7 +96,7 @@ double OpenAlStream::position() const {
     if (queued_.empty())
         return static_cast<double>(file_.nextFrame() % std::max<std::size_t>(file_.frames(), 1)) / rate;
     // A source that ran dry has played its whole queue.
-    if (stateOf(source_) == AL_STOPPED)
+    if (streamSourceState(source_) == AL_STOPPED)
         return static_cast<double>((queued_.back().firstFrame + queued_.back().frames) % file_.frames()) /
                rate;
     ALint offset = 0;
@@ -111,7 +111,7 @@ double OpenAlStream::position() const {
 
 bool OpenAlStream::ended() const {
     if (!ok_) return true;
-    return !moreToRead() && stateOf(source_) == AL_STOPPED;
+    return !moreToRead() && streamSourceState(source_) == AL_STOPPED;
 }
 
 }  // namespace engine

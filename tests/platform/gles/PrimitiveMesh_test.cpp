@@ -13,7 +13,7 @@ namespace {
 using namespace engine;
 using Shape = MeshRenderer::Shape;
 
-constexpr float Tolerance = 1e-4f;
+constexpr float VertexTolerance = 1e-4f;
 
 glm::vec3 faceArea(const Mesh& mesh, std::size_t triangle) {
     const glm::vec3 a = mesh.vertices[mesh.indices[triangle * 3]].position;
@@ -54,11 +54,11 @@ TEST_P(PrimitiveMeshTest, IsAWellFormedUnitShapeFacingOut) {
 
     const Mesh::Bounds bounds = mesh.bounds();
     for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(bounds.min[axis], -c.extent[axis], Tolerance) << "axis " << axis;
-        EXPECT_NEAR(bounds.max[axis], c.extent[axis], Tolerance) << "axis " << axis;
+        EXPECT_NEAR(bounds.min[axis], -c.extent[axis], VertexTolerance) << "axis " << axis;
+        EXPECT_NEAR(bounds.max[axis], c.extent[axis], VertexTolerance) << "axis " << axis;
     }
     for (const Mesh::Vertex& v : mesh.vertices) {
-        ASSERT_NEAR(glm::length(v.normal), 1.0f, Tolerance);
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, VertexTolerance);
         ASSERT_GT(glm::dot(v.normal, v.position - c.inside), 0.0f) << "a normal points inwards";
         ASSERT_EQ(v.color, glm::vec4(1.0f));
     }
@@ -105,7 +105,7 @@ TEST(PrimitiveMeshTest, RoundedBoxKeepsItsCornersOnTheRoundingAtAnyRadius) {
         for (const Mesh::Vertex& v : mesh.vertices) {
             // Each vertex lies one radius out from the inner box, along its normal.
             const glm::vec3 core = glm::clamp(v.position, -inner, inner);
-            ASSERT_NEAR(glm::length(v.position - core), radius, Tolerance) << "radius " << radius;
+            ASSERT_NEAR(glm::length(v.position - core), radius, VertexTolerance) << "radius " << radius;
             ASSERT_LT(glm::length(glm::normalize(v.position - core) - v.normal), 1e-3f);
         }
         expectFacesOutward(mesh);
@@ -126,11 +126,11 @@ TEST(ModelRegistryTest, BakesPartsWithTheirPlacementColourAndOutwardFaces) {
     EXPECT_EQ(mesh->triangleCount(),
               PrimitiveMesh::box().triangleCount() + PrimitiveMesh::sphere().triangleCount());
     const Mesh::Bounds bounds = mesh->bounds();
-    EXPECT_NEAR(bounds.min.x, -2.5f, Tolerance);
-    EXPECT_NEAR(bounds.max.x, 2.5f, Tolerance);
-    EXPECT_NEAR(bounds.max.y, 1.0f, Tolerance);
+    EXPECT_NEAR(bounds.min.x, -2.5f, VertexTolerance);
+    EXPECT_NEAR(bounds.max.x, 2.5f, VertexTolerance);
+    EXPECT_NEAR(bounds.max.y, 1.0f, VertexTolerance);
     for (const Mesh::Vertex& v : mesh->vertices) {
-        ASSERT_NEAR(glm::length(v.normal), 1.0f, Tolerance);
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, VertexTolerance);
         const glm::vec3 centre(v.position.x > 0 ? 2.0f : -2.0f, 0.0f, 0.0f);
         ASSERT_GT(glm::dot(v.normal, v.position - centre), 0.0f);
         ASSERT_EQ(v.color, v.position.x > 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 0.5f));
@@ -152,7 +152,7 @@ TEST(ModelRegistryTest, TurnsLooseTrianglesToTheirNormalsAndRefusesBadInput) {
     const auto leaf = models.find("leaf");
     ASSERT_NE(leaf, nullptr);
     EXPECT_GT(faceArea(*leaf, 0).z, 0.0f);
-    EXPECT_NEAR(glm::length(leaf->vertices[0].normal), 1.0f, Tolerance);
+    EXPECT_NEAR(glm::length(leaf->vertices[0].normal), 1.0f, VertexTolerance);
 
     const std::vector<glm::vec3> two{{0, 0, 0}, {1, 0, 0}};
     const std::vector<glm::vec3> zero(3, glm::vec3(0.0f));

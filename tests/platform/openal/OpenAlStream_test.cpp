@@ -18,12 +18,12 @@
 namespace {
 using namespace engine;
 
-constexpr int MixRate = 48000;
+constexpr int StreamMixRate = 48000;
 constexpr int ClipRate = 24000;
 constexpr double ClipSeconds = 6.0;  // long enough to be streamed
 constexpr double Step = 0.05;        // a frame's worth of mixing between updates
-constexpr double PlaceTolerance = 0.005;
-constexpr double Audible = 0.05;
+constexpr double StreamPlaceTolerance = 0.005;
+constexpr double StreamAudible = 0.05;
 
 // The same music twice: streamed from its file on one mixer, uploaded whole on another. Whatever is
 // done to one voice is done to the other, and they must sound and stand alike.
@@ -64,7 +64,7 @@ protected:
     // Mixes that long in frame steps on both and checks, at every step, that they sound and stand alike.
     void mixAlike(double seconds) {
         for (double done = 0.0; done < seconds - 1e-9; done += Step) {
-            const auto frames = static_cast<std::size_t>(std::lround(Step * MixRate));
+            const auto frames = static_cast<std::size_t>(std::lround(Step * StreamMixRate));
             const auto a = streamed().render(frames);
             const auto b = whole().render(frames);
             streamed().update(Step);
@@ -79,14 +79,15 @@ protected:
             justPlayed_ = false;
             ASSERT_EQ(streamed().isPlaying(streamedVoice_), whole().isPlaying(wholeVoice_))
                 << done << " s in";
-            ASSERT_NEAR(streamed().position(streamedVoice_), whole().position(wholeVoice_), PlaceTolerance)
+            ASSERT_NEAR(streamed().position(streamedVoice_), whole().position(wholeVoice_),
+                        StreamPlaceTolerance)
                 << done << " s in";
         }
     }
 
     enginetest::TempFolder folder_;
-    OpenAlBackend::Opened streamed_ = OpenAlBackend::openLoopback(MixRate);
-    OpenAlBackend::Opened whole_ = OpenAlBackend::openLoopback(MixRate);
+    OpenAlBackend::Opened streamed_ = OpenAlBackend::openLoopback(StreamMixRate);
+    OpenAlBackend::Opened whole_ = OpenAlBackend::openLoopback(StreamMixRate);
     std::shared_ptr<const AudioClip> onDisk_;
     AudioBackend::Voice streamedVoice_ = AudioBackend::NoVoice;
     AudioBackend::Voice wholeVoice_ = AudioBackend::NoVoice;
@@ -130,22 +131,22 @@ TEST_F(StreamedAndWhole, PlayThenSeekLandsWhereAsked) {
     onBoth([](OpenAlBackend& al, AudioBackend::Voice v) { al.setLoop(v, true); });
     play(0.0);
     onBoth([](OpenAlBackend& al, AudioBackend::Voice v) { al.seek(v, 5.9); });
-    EXPECT_NEAR(streamed().position(streamedVoice_), 5.9, PlaceTolerance);
+    EXPECT_NEAR(streamed().position(streamedVoice_), 5.9, StreamPlaceTolerance);
     mixAlike(0.5);
-    EXPECT_NEAR(streamed().position(streamedVoice_), 0.4, PlaceTolerance);
+    EXPECT_NEAR(streamed().position(streamedVoice_), 0.4, StreamPlaceTolerance);
 }
 
 TEST_F(StreamedAndWhole, AStarvedStreamPlaysOnFromWhereItsSamplesRanOut) {
     play(1.0);
     const double queued = OpenAlStream::BufferCount * OpenAlStream::BufferSeconds;
     // A long stall: the mixer plays everything queued, then has nothing until the next update.
-    streamed().render(static_cast<std::size_t>(std::lround((queued + 1.0) * MixRate)));
+    streamed().render(static_cast<std::size_t>(std::lround((queued + 1.0) * StreamMixRate)));
     EXPECT_TRUE(streamed().isPlaying(streamedVoice_)) << "running dry is not an end";
-    EXPECT_NEAR(streamed().position(streamedVoice_), 1.0 + queued, PlaceTolerance);
+    EXPECT_NEAR(streamed().position(streamedVoice_), 1.0 + queued, StreamPlaceTolerance);
     streamed().update(Step);
-    const auto after = streamed().render(static_cast<std::size_t>(std::lround(0.2 * MixRate)));
-    EXPECT_GT(enginetest::rms(after), Audible);
-    EXPECT_NEAR(streamed().position(streamedVoice_), 1.0 + queued + 0.2, PlaceTolerance);
+    const auto after = streamed().render(static_cast<std::size_t>(std::lround(0.2 * StreamMixRate)));
+    EXPECT_GT(enginetest::rms(after), StreamAudible);
+    EXPECT_NEAR(streamed().position(streamedVoice_), 1.0 + queued + 0.2, StreamPlaceTolerance);
 }
 
 TEST_F(StreamedAndWhole, AClipWhoseFileWentAwayIsSilentNotACrash) {

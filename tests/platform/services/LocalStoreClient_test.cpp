@@ -16,19 +16,19 @@ namespace {
 using engine::LocalStoreClient;
 using engine::StoreClient;
 using engine::StoreSetting;
-using Result = StoreClient::Result;
+using PurchaseResult = StoreClient::Result;
 
 class LocalStoreClientTest : public ::testing::Test {
 protected:
     void buy(const std::string& product) {
-        client.purchase(product, token, [this](Result result) { results.push_back(result); });
+        client.purchase(product, token, [this](PurchaseResult result) { results.push_back(result); });
     }
 
     engine::EventLog events;
     StoreSetting setting;
     LocalStoreClient client{&events, &setting};
     std::shared_ptr<int> token = std::make_shared<int>(0);
-    std::vector<Result> results;
+    std::vector<PurchaseResult> results;
 };
 
 // How a purchase ends in each mode of the store, and what the player does on its sheet.
@@ -37,7 +37,7 @@ struct AnswerCase {
     StoreSetting::Mode mode;
     bool sheetShown;
     void (*onSheet)(LocalStoreClient&);  // the player's button, where the sheet is shown
-    Result result;
+    PurchaseResult result;
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) {
@@ -68,7 +68,7 @@ TEST_P(AnswerTest, APurchaseIsAnsweredOnceAtTheNextUpdateAfterItsAnswer) {
     }
     client.update();
     client.update();
-    EXPECT_EQ(results, std::vector<Result>{c.result});
+    EXPECT_EQ(results, std::vector<PurchaseResult>{c.result});
     EXPECT_FALSE(client.isPurchasing());
     EXPECT_EQ(client.sheetProduct(), std::nullopt);
     const auto finished = events.entriesOfType("purchase");
@@ -79,15 +79,18 @@ TEST_P(AnswerTest, APurchaseIsAnsweredOnceAtTheNextUpdateAfterItsAnswer) {
     EXPECT_EQ(finished[1].at("result"), std::string(StoreClient::toString(c.result)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, AnswerTest,
-    ::testing::Values(
-        AnswerCase{"AskedAndConfirmed", StoreSetting::Mode::Ask, true, pressConfirm, Result::Purchased},
-        AnswerCase{"AskedAndCancelled", StoreSetting::Mode::Ask, true, pressCancel, Result::Cancelled},
-        AnswerCase{"Approved", StoreSetting::Mode::Approve, false, pressNothing, Result::Purchased},
-        AnswerCase{"Cancelled", StoreSetting::Mode::Cancel, false, pressNothing, Result::Cancelled},
-        AnswerCase{"Failed", StoreSetting::Mode::Fail, false, pressNothing, Result::Failed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, AnswerTest,
+                         ::testing::Values(AnswerCase{"AskedAndConfirmed", StoreSetting::Mode::Ask, true,
+                                                      pressConfirm, PurchaseResult::Purchased},
+                                           AnswerCase{"AskedAndCancelled", StoreSetting::Mode::Ask, true,
+                                                      pressCancel, PurchaseResult::Cancelled},
+                                           AnswerCase{"Approved", StoreSetting::Mode::Approve, false,
+                                                      pressNothing, PurchaseResult::Purchased},
+                                           AnswerCase{"Cancelled", StoreSetting::Mode::Cancel, false,
+                                                      pressNothing, PurchaseResult::Cancelled},
+                                           AnswerCase{"Failed", StoreSetting::Mode::Fail, false, pressNothing,
+                                                      PurchaseResult::Failed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalStoreClientTest, AnAskedPurchaseWaitsAsLongAsThePlayerDoesAndTakesTheFirstButtonOnly) {
     buy("coinpack1");
@@ -96,18 +99,18 @@ TEST_F(LocalStoreClientTest, AnAskedPurchaseWaitsAsLongAsThePlayerDoesAndTakesTh
     client.cancel();
     client.confirm();  // a second tap after the first answer changes nothing
     client.update();
-    EXPECT_EQ(results, std::vector<Result>{Result::Cancelled});
+    EXPECT_EQ(results, std::vector<PurchaseResult>{PurchaseResult::Cancelled});
 }
 
 TEST_F(LocalStoreClientTest, ASecondPurchaseWhileOneIsOpenFailsAndLeavesTheFirstAsking) {
     buy("coinpack0");
     buy("coinpack4");
     client.update();
-    EXPECT_EQ(results, std::vector<Result>{Result::Failed});
+    EXPECT_EQ(results, std::vector<PurchaseResult>{PurchaseResult::Failed});
     EXPECT_EQ(client.sheetProduct(), "coinpack0");
     client.confirm();
     client.update();
-    EXPECT_EQ(results, (std::vector<Result>{Result::Failed, Result::Purchased}));
+    EXPECT_EQ(results, (std::vector<PurchaseResult>{PurchaseResult::Failed, PurchaseResult::Purchased}));
 }
 
 TEST_F(LocalStoreClientTest, AListenerGoneBeforeTheAnswerHearsNothing) {
