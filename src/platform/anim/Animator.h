@@ -56,6 +56,7 @@ public:
     TransitionHook onTransition;
 
     bool wantsAnimation() const override { return true; }
+    bool animatesOnlyWhileActive() const override { return true; }
     void Animate(float delta) override;
     const OperationTable& operations() const override;
 

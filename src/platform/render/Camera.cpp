@@ -31,24 +31,36 @@ bool sameBits(const T& a, const T& b) {
 
 }  // namespace
 
-const glm::mat4& Camera::unprojection(glm::vec2 screenSize) const {
+const Camera::Eye& Camera::eye(glm::vec2 screenSize) const {
     const SceneObject& o = object();
     const glm::vec3 position = o.position();
     const glm::quat rotation = o.rotation();
-    Unprojection& u = unprojection_;
-    if (u.known && sameBits(u.position, position) && sameBits(u.rotation, rotation) &&
-        sameBits(u.screenSize, screenSize) && sameBits(u.fieldOfView, fieldOfView) &&
-        sameBits(u.nearClip, nearClip) && sameBits(u.farClip, farClip))
-        return u.inverse;
-    u = Unprojection{position,
-                     rotation,
-                     screenSize,
-                     fieldOfView,
-                     nearClip,
-                     farClip,
-                     glm::inverse(projectionMatrix(screenSize) * viewMatrix()),
-                     true};
-    return u.inverse;
+    Eye& e = eye_;
+    if (e.known && sameBits(e.position, position) && sameBits(e.rotation, rotation) &&
+        sameBits(e.screenSize, screenSize) && sameBits(e.fieldOfView, fieldOfView) &&
+        sameBits(e.nearClip, nearClip) && sameBits(e.farClip, farClip))
+        return e;
+    e = Eye{position,
+            rotation,
+            screenSize,
+            fieldOfView,
+            nearClip,
+            farClip,
+            viewMatrix(),
+            projectionMatrix(screenSize),
+            glm::mat4(1.0f),
+            false,
+            true};
+    return e;
+}
+
+const glm::mat4& Camera::unprojection(glm::vec2 screenSize) const {
+    const Eye& e = eye(screenSize);
+    if (!e.inverseKnown) {
+        eye_.inverse = glm::inverse(e.projection * e.view);
+        eye_.inverseKnown = true;
+    }
+    return e.inverse;
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const {
@@ -63,8 +75,9 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const 
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
-    const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);
-    glm::vec4 clip = projectionMatrix(screenSize) * view;
+    const Eye& e = eye(screenSize);
+    const glm::vec4 view = e.view * glm::vec4(world, 1.0f);
+    glm::vec4 clip = e.projection * view;
     if (clip.w != 0.0f) clip /= clip.w;
     const glm::vec2 pixels = (glm::vec2(clip) + 1.0f) * 0.5f * screenSize;
     return {pixels, -view.z};

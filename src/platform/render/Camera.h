@@ -35,21 +35,26 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
 
 private:
-    // What a ray is cast from: the inverse of the view and projection, kept for as long as the
-    // figures it was made from stay the same to the bit (a pointer ray is cast every frame, several
-    // for the bot, from a camera that mostly stands still).
-    struct Unprojection {
+    // The view, the projection and (once asked) the inverse of both, which a ray is cast from, kept
+    // for as long as the figures they were made from stay the same to the bit: pointer rays and
+    // screen points are asked for several times a frame, for the bot and the hints, of a camera
+    // that mostly stands still.
+    struct Eye {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec2 screenSize{0.0f};
         float fieldOfView = 0.0f;
         float nearClip = 0.0f;
         float farClip = 0.0f;
+        glm::mat4 view{1.0f};
+        glm::mat4 projection{1.0f};
         glm::mat4 inverse{1.0f};
+        bool inverseKnown = false;
         bool known = false;
     };
+    const Eye& eye(glm::vec2 screenSize) const;
     const glm::mat4& unprojection(glm::vec2 screenSize) const;
-    mutable Unprojection unprojection_;
+    mutable Eye eye_;
 };
 
 }  // namespace engine

@@ -54,6 +54,9 @@ public:
     virtual void OnDestroy() {}
     // Animators advance after the routines each frame, even while inactive they keep their state.
     virtual bool wantsAnimation() const { return false; }
+    // An animation that does nothing at all while the component is not active: the scene then
+    // skips it without the call (most of a scene's animators are on hidden objects).
+    virtual bool animatesOnlyWhileActive() const { return false; }
     virtual void Animate(float delta) { (void)delta; }
     // Pointer rays test only the components that say they can be hit (box colliders).
     virtual bool isRaycastTarget() const { return false; }

@@ -50,6 +50,7 @@ SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, C
         map.add(component.get(), clone.get());
         copy.components_.push_back(std::move(clone));
     }
+    copy.componentsChanged();
     copy.refreshComponentsRunning();
     for (const SceneObject* child : original.children_) copyTree(*child, &copy, map);
     return copy;
@@ -84,7 +85,8 @@ void Scene::registerComponent(Component& component) {
         if (overridden & Component::UpdateHook) updaters_.add(component, component.updateRun());
         if (overridden & Component::FixedUpdateHook)
             fixedUpdaters_.add(component, component.fixedUpdateRun());
-        if (component.wantsAnimation()) animated_.push_back(&component);
+        if (component.wantsAnimation())
+            animated_.push_back(Animated{&component, component.animatesOnlyWhileActive()});
         if (component.wantsInput()) inputHandlers_.push_back(&component);
         unstarted_.push_back(&component);
     }
@@ -238,7 +240,8 @@ void Scene::runUpdates() {
 
 void Scene::runAnimations() {
     for (std::size_t i = 0; i < animated_.size(); ++i) {
-        Component* c = animated_[i];
+        Component* c = animated_[i].component;
+        if (animated_[i].onlyWhileActive && !c->isActive()) continue;
         if (c->created_ && !c->isDestroyed() && !c->object().isTemplate() && !c->object().isDestroyed())
             guarded(c, "Animate", [this, c] { c->Animate(delta_); });
     }
@@ -259,7 +262,7 @@ void Scene::sweepDestroyed() {
     std::erase_if(components_, dead);
     updaters_.eraseIf(dead);
     fixedUpdaters_.eraseIf(dead);
-    std::erase_if(animated_, dead);
+    std::erase_if(animated_, [&dead](const Animated& animated) { return dead(animated.component); });
     std::erase_if(inputHandlers_, dead);
     std::erase_if(raycastTargets_, dead);
     std::erase_if(modalPanels_, dead);
@@ -268,8 +271,10 @@ void Scene::sweepDestroyed() {
     for (auto& object : objects_) {
         if (!object->destroyed_) {
             if (std::erase_if(object->components_,
-                              [](const auto& component) { return component->destroyed_; }) > 0)
+                              [](const auto& component) { return component->destroyed_; }) > 0) {
+                object->componentsChanged();
                 noteHierarchyChange();
+            }
             continue;
         }
         if (object->parent_ && !object->parent_->destroyed_)

@@ -135,7 +135,11 @@ private:
     // Subsets of components_ in the same order; templates' components never run, so they are left out.
     HookList updaters_;       // override Update
     HookList fixedUpdaters_;  // override FixedUpdate
-    std::vector<Component*> animated_;
+    struct Animated {
+        Component* component;
+        bool onlyWhileActive;
+    };
+    std::vector<Animated> animated_;
     std::vector<Component*> inputHandlers_;
     std::vector<Component*> raycastTargets_;  // templates' included
     std::vector<Component*> modalPanels_;     // templates' included

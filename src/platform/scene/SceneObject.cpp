@@ -205,6 +205,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     component->objectRunning_ = !isTemplate_ && !destroyed_ && activeInHierarchy_;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    componentsChanged();
     scene_->registerComponent(ref);
 }
 

@@ -79,11 +79,18 @@ public:
         attach(std::move(component));
         return ref;
     }
+    // The first component that is a T, or null. The UI and the game ask the same objects for the
+    // same classes every frame: each answer is kept until this object's components change.
     template <class T>
     T* GetComponent() const {
+        const void* type = &foundTypeKey<T>;
+        for (const FoundComponent& found : found_)
+            if (found.type == type) return static_cast<T*>(found.component);
+        T* typed = nullptr;
         for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-        return nullptr;
+            if ((typed = dynamic_cast<T*>(c.get())) != nullptr) break;
+        found_.push_back(FoundComponent{type, typed});
+        return typed;
     }
     // The component, or a fault naming what is missing.
     template <class T>
@@ -128,6 +135,16 @@ private:
         bool inverseKnown = false;
     };
 
+    // One address per class asked for by GetComponent, standing for that class in found_.
+    template <class T>
+    static constexpr char foundTypeKey = 0;
+    struct FoundComponent {
+        const void* type;
+        void* component;  // a T* for the class of type, or null
+    };
+    // Called on every change to components_.
+    void componentsChanged() { found_.clear(); }
+
     void attach(std::unique_ptr<Component> component);
     void refreshActivation();
     void changeActivation(bool wasActive);
@@ -152,6 +169,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<FoundComponent> found_;
     mutable Placement placement_;
 };
 

@@ -65,6 +65,30 @@ TEST(SceneTest, InstantiateCopiesTheTreeAndRepointsInnerReferences) {
     EXPECT_EQ(scene.Find("Block"), &copy) << "templates are not found, copies are";
 }
 
+// Lookups by class are kept per object: every change to its components must show in the next one.
+TEST(SceneTest, GetComponentFollowsTheComponentsAsTheyChange) {
+    Services services;
+    Scene scene(services);
+    SceneObject& prefab = scene.CreateTemplate("Block");
+    auto& probe = prefab.AddComponent<Probe>();
+    EXPECT_EQ(prefab.GetComponent<Holder>(), nullptr);
+    EXPECT_EQ(prefab.GetComponent<Component>(), &probe) << "the first that is one, by its base";
+    auto& holder = prefab.AddComponent<Holder>();
+    EXPECT_EQ(prefab.GetComponent<Holder>(), &holder) << "a missing class asked again after an add";
+    scene.begin();
+
+    SceneObject& copy = scene.Instantiate(prefab);
+    EXPECT_EQ(copy.GetComponent<Holder>(), &copy.RequireComponent<Holder>());
+    EXPECT_NE(copy.GetComponent<Holder>(), &holder) << "a copy answers with its own";
+    Probe* copyProbe = copy.GetComponent<Probe>();
+    ASSERT_NE(copyProbe, nullptr);
+    scene.Destroy(*copyProbe);
+    EXPECT_EQ(copy.GetComponent<Probe>(), copyProbe) << "still there until the frame ends";
+    scene.frame(0.01f);
+    EXPECT_EQ(copy.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(copy.GetComponent<Component>(), copy.GetComponent<Holder>());
+}
+
 TEST(SceneTest, DestroyRemovesAtTheEndOfTheFrame) {
     Services services;
     Scene scene(services);
