@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+
 #include "automation/Snapshot.h"
 #include "persistence/Params.h"
 #include "platform/automation/Automation.h"
@@ -152,17 +154,22 @@ std::optional<std::string> ScriptRunner::run(const script::Shot& shot) {
     return std::nullopt;
 }
 
-const nlohmann::json& ScriptRunner::snapshot() {
+const nlohmann::json& ScriptRunner::snapshot(const std::string& section) {
     if (!snapshot_ || snapshotFrame_ != scene_.frameCount()) {
-        snapshot_ = Snapshot::of(scene_);
+        snapshot_ = nlohmann::json::object();
+        asked_.clear();
         snapshotFrame_ = scene_.frameCount();
+    }
+    if (std::find(asked_.begin(), asked_.end(), section) == asked_.end()) {
+        snapshot_->update(Snapshot::section(scene_, section));
+        asked_.push_back(section);
     }
     return *snapshot_;
 }
 
 std::optional<std::string> ScriptRunner::run(const script::Expect& expect) {
     Params::finishSaves();
-    return expect.expectation.failureOn(snapshot());
+    return expect.expectation.failureOn(snapshot(expect.expectation.path().section()));
 }
 
 }  // namespace holdfast

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "automation/Script.h"
 
@@ -56,12 +57,16 @@ private:
     std::optional<std::string> run(const script::Expect& expect);
     // Queues a release first when the pointer is held, so the next press is a press.
     void releaseIfHeld();
-    // The state an expect line looks at; lines of expectations in a row look at the same frame.
-    const nlohmann::json& snapshot();
+    // The state an expect line looks at: the section its path starts in, taken once for lines of
+    // expectations in a row, which look at the same frame.
+    const nlohmann::json& snapshot(const std::string& section);
 
     const Script& script_;
     engine::Scene& scene_;
-    std::optional<nlohmann::json> snapshot_;  // of frame snapshotFrame_, while only expect lines ran
+    // The sections taken of frame snapshotFrame_, while only expect lines ran; asked_ names them,
+    // with those the snapshot has none of.
+    std::optional<nlohmann::json> snapshot_;
+    std::vector<std::string> asked_;
     std::int64_t snapshotFrame_ = 0;
     engine::ScriptedPointer& pointer_;
     std::size_t next_ = 0;

@@ -36,6 +36,24 @@ nlohmann::json Snapshot::of(const engine::Scene& scene) {
     return snapshot;
 }
 
+nlohmann::json Snapshot::section(const engine::Scene& scene, const std::string& name) {
+    const engine::Services& services = scene.services();
+    // The same order of precedence as of(): time and now, a registered section, then ui and prefs.
+    nlohmann::json part = nlohmann::json::object();
+    if (name == "time") {
+        part[name] = std::round(scene.time() * TimeSteps) / TimeSteps;
+    } else if (name == "now" && services.clock) {
+        part[name] = services.clock->now().toIso();
+    } else if (services.automation && services.automation->snapshot.has(name)) {
+        part = services.automation->snapshot.build(name);
+    } else if (name == "ui") {
+        part[name] = engine::uiSnapshot(scene);
+    } else if (name == "prefs" && services.preferences) {
+        part[name] = preferences(*services.preferences);
+    }
+    return part;
+}
+
 bool Snapshot::write(const nlohmann::json& snapshot, const std::filesystem::path& file) {
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);

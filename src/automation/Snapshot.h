@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace engine {
 class Scene;
@@ -19,6 +20,9 @@ public:
     static constexpr double TimeSteps = 1e6;  // per second
 
     static nlohmann::json of(const engine::Scene& scene);
+    // The one section of that name, alone in an object, as of() would show it; an empty object when
+    // the snapshot has none. An expect line needs only the section its path starts in.
+    static nlohmann::json section(const engine::Scene& scene, const std::string& name);
     // Writes the snapshot as indented JSON, making missing folders; false if it could not be written.
     static bool write(const nlohmann::json& snapshot, const std::filesystem::path& file);
 };

@@ -15,6 +15,8 @@ public:
     static std::optional<SnapshotPath> parse(std::string_view text);
 
     const std::string& text() const { return text_; }
+    // The snapshot's section the path starts in ("profile" of "profile.BestScore.0").
+    const std::string& section() const { return parts_.front(); }
 
     // The value at the path, or why there is none (naming the deepest part that exists).
     struct Lookup {

@@ -222,6 +222,26 @@ TEST_F(HeadlessRunnerTest, SnapshotShowsRegisteredSectionsWhileTheirOwnersLive) 
         "s.hf:1: expect owned.value == 1 failed: owned.value is missing: the snapshot has no member 'owned'");
 }
 
+// Sections cost their owners work: an expect line takes only the one its path starts in, once
+// for lines in a row, and a registered section wins over ui and prefs but not over time and now.
+TEST_F(HeadlessRunnerTest, AnExpectLineTakesOnlyTheSectionItReads) {
+    auto runner = boot();
+    auto& sections = runner->automation().snapshot;
+    int taken = 0;
+    sections.add("counted", [&taken] { return nlohmann::json(++taken); });
+    sections.add("probe", [] { return nlohmann::json{{"value", 3}}; });
+    sections.add("ui", [] { return nlohmann::json{{"mine", true}}; });
+    sections.add("prefs", [] { return nlohmann::json{{"mine", true}}; });
+    sections.add("now", [] { return nlohmann::json("not the clock"); });
+    EXPECT_FALSE(play(*runner, "expect probe.value == 3\nexpect ui.mine == true\nexpect prefs.mine == true"));
+    EXPECT_EQ(taken, 0);
+    EXPECT_FALSE(play(*runner, "expect counted == 1\nexpect counted == 1\nwait 0.02\nexpect counted == 2"));
+    EXPECT_EQ(taken, 2);
+    EXPECT_FALSE(play(*runner, "expect now != \"not the clock\""));
+    EXPECT_EQ(play(*runner, "expect nothing == 1"),
+              "s.hf:1: expect nothing == 1 failed: nothing is missing: the snapshot has no member 'nothing'");
+}
+
 TEST_F(HeadlessRunnerTest, SnapshotShowsEveryPreference) {
     auto runner = boot();
     runner->scene().services().preferences->SetInt("Sound", 1);

@@ -24,17 +24,26 @@ bool SnapshotRegistry::has(const std::string& name) const {
     return it != sections_.end() && it->second.live();
 }
 
+void SnapshotRegistry::show(nlohmann::json& snapshot, const std::string& name, const Entry& entry) {
+    try {
+        snapshot[name] = entry.section();
+    } catch (const std::exception& fault) {
+        Log::line("fault in snapshot section '" + name + "': " + fault.what());
+        snapshot[name] = nullptr;
+    }
+}
+
 nlohmann::json SnapshotRegistry::build() const {
     nlohmann::json snapshot = nlohmann::json::object();
-    for (const auto& [name, entry] : sections_) {
-        if (!entry.live()) continue;
-        try {
-            snapshot[name] = entry.section();
-        } catch (const std::exception& fault) {
-            Log::line("fault in snapshot section '" + name + "': " + fault.what());
-            snapshot[name] = nullptr;
-        }
-    }
+    for (const auto& [name, entry] : sections_)
+        if (entry.live()) show(snapshot, name, entry);
+    return snapshot;
+}
+
+nlohmann::json SnapshotRegistry::build(const std::string& name) const {
+    nlohmann::json snapshot = nlohmann::json::object();
+    const auto it = sections_.find(name);
+    if (it != sections_.end() && it->second.live()) show(snapshot, name, it->second);
     return snapshot;
 }
 

@@ -24,6 +24,8 @@ public:
 
     // Every live section by name. A section that throws is logged once per snapshot and shows null.
     nlohmann::json build() const;
+    // The one section, alone in an object, as build() shows it; an empty object when none is live.
+    nlohmann::json build(const std::string& name) const;
 
 private:
     struct Entry {
@@ -32,6 +34,7 @@ private:
         std::weak_ptr<void> lifetime;
         bool live() const { return !bounded || !lifetime.expired(); }
     };
+    static void show(nlohmann::json& snapshot, const std::string& name, const Entry& entry);
 
     std::map<std::string, Entry> sections_;
 };
