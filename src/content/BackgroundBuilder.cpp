@@ -167,8 +167,7 @@ private:
 
     TileShape readShape(const pugi::xml_node& node) const {
         xml_.allowOnly(node, {"width", "roadWidth", "waterWidth", "bend", "roadHeight", "waterHeight",
-                              "trackClear", "pondSize", "shadowReach", "leadIn", "leadOut",
-                              "leadHeight"});
+                              "trackClear", "pondSize", "shadowReach", "leadIn", "leadOut", "leadHeight"});
         xml_.children(node, {"road", "water"}, 2);
         TileShape shape;
         shape.width = xml_.number(node, "width", 2.0f, 200.0f);
@@ -546,7 +545,8 @@ private:
         const float length = span.y - span.x;
         if (road != RoadStateEnum::NoRoad)
             piece(group, "Road", Shape::Plane, world.road,
-                  {{shape_.roadX[static_cast<std::size_t>(road)], shape_.leadHeight + shape_.roadHeight, middle},
+                  {{shape_.roadX[static_cast<std::size_t>(road)], shape_.leadHeight + shape_.roadHeight,
+                    middle},
                    {},
                    {shape_.roadWidth, 1.0f, length}});
         if (water != WaterStateEnum::NoWater)
