@@ -227,6 +227,40 @@ std::vector<std::string> PictureCheck::apart(const nlohmann::json& snapshot,
     return complaints;
 }
 
+std::vector<std::string> PictureCheck::runsOut(const engine::PixelBuffer& picture, glm::vec2 point) {
+    if (picture.empty()) return {"the picture is empty"};
+    const int width = picture.width();
+    const int height = picture.height();
+    const glm::ivec2 start(static_cast<int>(point.x * static_cast<float>(width)),
+                           height - 1 - static_cast<int>(point.y * static_cast<float>(height)));
+    const std::string where = "the strip at " + std::to_string(start.x) + "," +
+                              std::to_string(height - 1 - start.y) + " (from the top left)";
+    if (!(point.x >= 0.0f && point.x < 1.0f && point.y >= 0.0f && point.y < 1.0f))
+        return {where + " lies outside the picture"};
+    const glm::u8vec4 seed = picture.at(start.x, start.y);
+    const glm::ivec3 colour(seed.r, seed.g, seed.b);
+    std::vector<bool> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);
+    std::vector<glm::ivec2> open{start};
+    seen[static_cast<std::size_t>(start.y) * width + start.x] = true;
+    std::size_t patch = 0;
+    while (!open.empty()) {
+        const glm::ivec2 at = open.back();
+        open.pop_back();
+        ++patch;
+        if (at.x == 0 || at.y == 0 || at.x == width - 1 || at.y == height - 1) return {};
+        for (const glm::ivec2 step :
+             {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
+            const glm::ivec2 next = at + step;
+            const std::size_t index = static_cast<std::size_t>(next.y) * width + next.x;
+            if (seen[index] || !near(picture.at(next.x, next.y), colour)) continue;
+            seen[index] = true;
+            open.push_back(next);
+        }
+    }
+    return {where + " stops within the view: its colour covers " + std::to_string(patch) +
+            " pixels round it and none at the picture's edge"};
+}
+
 std::vector<std::string> PictureCheck::check(const engine::PixelBuffer& picture,
                                              const nlohmann::json& snapshot,
                                              const std::vector<std::string>& names) {

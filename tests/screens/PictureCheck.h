@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -58,6 +59,10 @@ public:
     // (an icon and the count it stands for).
     static std::vector<std::string> apart(const nlohmann::json& snapshot,
                                           const std::vector<std::pair<std::string, std::string>>& pairs);
+    // A road or river seen at `point` (shares of the picture's width and height from its top-left
+    // corner, as the file shows it) runs on out of the view: the patch of its colour round the point,
+    // neighbour by neighbour, reaches the picture's edge instead of stopping short within it.
+    static std::vector<std::string> runsOut(const engine::PixelBuffer& picture, glm::vec2 point);
     // Both, for the picture and every named object; also the picture must be the screen's size.
     static std::vector<std::string> check(const engine::PixelBuffer& picture, const nlohmann::json& snapshot,
                                           const std::vector<std::string>& names);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <ostream>
 
 namespace {
@@ -187,6 +189,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ApartCase{"insideTheIcon", {110, 110, 120, 120}, "overlap by 10x10"},
                       ApartCase{"notOnScreen", nullptr, "Count: no rectangle"},
                       ApartCase{"notFourNumbers", {150, 95, "wide", 155}, "Count: no rectangle"}),
+    [](const auto& info) { return info.param.label; });
+
+struct RunsOutCase {
+    std::string label;
+    glm::ivec4 strip;       // x0, y0, x1, y1 of a river's patch, rows from the top
+    glm::vec2 point;        // where the check looks, shares from the top left
+    std::string complaint;  // part of the one complaint expected; empty when the strip runs out
+    friend void PrintTo(const RunsOutCase& c, std::ostream* out) { *out << c.label; }
+};
+
+class RunsOutTest : public ::testing::TestWithParam<RunsOutCase> {};
+
+// A river across the shaded scene, with a bright bush standing on it halfway.
+TEST_P(RunsOutTest, TellsAStripThatLeavesTheViewFromOneThatStopsShort) {
+    Shot shot;
+    const glm::ivec4 s = GetParam().strip;
+    shot.fill(s.x, Height - s.w, s.z, Height - s.y, {40, 120, 220});
+    shot.fill(s.x + 2, Height - 500, s.x + 12, Height - 480, {250, 250, 120});
+    expectComplaint(PictureCheck::runsOut(shot.picture(), GetParam().point), GetParam().complaint, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strips, RunsOutTest,
+    ::testing::Values(
+        RunsOutCase{"offTheBottom", {300, 200, 340, Height}, {0.59f, 0.3f}, ""},
+        RunsOutCase{"offTheSide", {300, 200, Width, 240}, {0.59f, 0.22f}, ""},
+        RunsOutCase{"stopsShortOfTheBottom", {300, 200, 340, 700}, {0.59f, 0.3f}, "stops within"},
+        RunsOutCase{"pointOnTheGround", {300, 200, 340, Height}, {0.45f, 0.5f}, "stops within"},
+        RunsOutCase{"pointOutsideThePicture", {300, 200, 340, Height}, {1.2f, 0.3f}, "outside the picture"}),
     [](const auto& info) { return info.param.label; });
 
 TEST(PictureCheck, AnUnreadablePictureIsAComplaintNotACrash) {

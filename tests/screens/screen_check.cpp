@@ -7,6 +7,8 @@
 //                                               luminance) is at least MINIMUM
 //   screen_check apart SNAPSHOT A B [A B...]     each pair of interface objects lies side by side,
 //                                               their rectangles not overlapping
+//   screen_check runs-out PNG X Y [X Y...]      the road or river at each point (shares of the width
+//                                               and height from the top left) runs on out of view
 //   screen_check blade PNG SNAPSHOT WITHOUT     the sickle in PNG covers a sensible share of its
 //                                               rectangle (compared with WITHOUT, the view once it left)
 //   screen_check sound WAV MIN_SECONDS          a recording is long enough and not silent
@@ -83,6 +85,17 @@ int apart(const std::string& snapshotFile, const std::vector<std::string>& names
     return report(screencheck::PictureCheck::apart(snapshot, pairs), snapshotFile);
 }
 
+int runsOut(const std::string& png, const std::vector<std::string>& shares) {
+    const engine::PixelBuffer shot = engine::PngFile::read(png);
+    std::vector<std::string> complaints;
+    for (std::size_t i = 0; i + 1 < shares.size(); i += 2) {
+        const glm::vec2 point(std::atof(shares[i].c_str()), std::atof(shares[i + 1].c_str()));
+        for (std::string& complaint : screencheck::PictureCheck::runsOut(shot, point))
+            complaints.push_back(std::move(complaint));
+    }
+    return report(complaints, png);
+}
+
 int blade(const std::string& png, const std::string& snapshotFile, const std::string& withoutPng) {
     std::ifstream in(snapshotFile);
     const nlohmann::json snapshot = nlohmann::json::parse(in, nullptr, false);
@@ -135,11 +148,14 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "lit") return lit(args[1], args[2]);
     if (args.size() >= 4 && args.size() % 2 == 0 && args[0] == "apart")
         return apart(args[1], {args.begin() + 2, args.end()});
+    if (args.size() >= 4 && args.size() % 2 == 0 && args[0] == "runs-out")
+        return runsOut(args[1], {args.begin() + 2, args.end()});
     if (args.size() == 4 && args[0] == "blade") return blade(args[1], args[2], args[3]);
     if ((args.size() == 2 || args.size() == 3) && args[0] == "moment")
         return moment(args[1], args.size() == 3 ? args[2] : "hit");
     std::cerr << "usage: screen_check probe | picture PNG SNAPSHOT [NAME...] | contrast PNG SNAPSHOT "
-                 "[NAME...] | lit PNG MINIMUM | apart SNAPSHOT A B [A B...] | blade PNG SNAPSHOT WITHOUT | "
+                 "[NAME...] | lit PNG MINIMUM | apart SNAPSHOT A B [A B...] | runs-out PNG X Y [X Y...] | "
+                 "blade PNG SNAPSHOT WITHOUT | "
                  "sound WAV "
                  "MIN_SECONDS | moment DIR [hit|shield]\n";
     return Usage;
