@@ -14,6 +14,7 @@
 #include "app/WindowSession.h"
 #include "automation/ScriptParser.h"
 #include "autoplay/AutoplayReport.h"
+#include "content/GameHost.h"
 
 #if HOLDFAST_WINDOW
 #include "platform/audio/AudioBackend.h"
@@ -177,6 +178,9 @@ std::optional<int> WindowMode::run(const LaunchOptions& options) {
         services.audio = audio.backend.get();
         session.build(scene, services);
     };
+    // The save writer's thread starts here: started by the build, it would keep the lower priority
+    // the build runs at.
+    GameHost::saveInBackground();
     const int code = engine::runWindowed(windowOptions(options, session), build, windowHooks);
     BrowserPage::show(nullptr);  // the scene is gone
     return finishRun(session, options, code, mixerFailure);

@@ -39,8 +39,9 @@ public:
     // Fills in the services, starts SDL, opens the window and builds the renderer; the reason when it
     // cannot. The renderer warms up a part at a time between the frames after the first. The work
     // given (the game builds its scene there) is done while SDL and the GL driver start, on another
-    // thread where there are threads, after the display's start where there are not (a page); it may
-    // read and add to the services, but neither draw nor touch SDL. Its log lines reach the log once
+    // thread where there are threads, at a lower priority (threads it starts keep it), after the
+    // display's start where there are not (a page); it may read and add to the services, but neither
+    // draw nor touch SDL. Its log lines reach the log once
     // the work and the display's start are both done.
     std::optional<std::string> open(const std::function<void()>& meanwhile = {});
 

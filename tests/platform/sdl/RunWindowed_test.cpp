@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -65,8 +67,11 @@ TEST_F(RunWindowedTest, BuildsAndBeginsTheSceneWhileTheDisplayStartsAndLogsItAft
     std::thread::id builder;
     std::thread::id starter;
     bool servicesReady = false;
+    const int callerNiceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    int builderNiceness = callerNiceness;
     const auto build = [&](Scene& scene, Services& services) {
         builder = std::this_thread::get_id();
+        builderNiceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
         servicesReady = services.application && services.application->systemLanguage() == "en" &&
                         services.pictures && services.pictures->contains("coin") && services.input &&
                         services.input->screenSize() == glm::vec2(540, 960);
@@ -81,6 +86,11 @@ TEST_F(RunWindowedTest, BuildsAndBeginsTheSceneWhileTheDisplayStartsAndLogsItAft
     };
     ASSERT_EQ(runWindowed(options_, build, hooks), 0);
     EXPECT_NE(builder, caller) << "built on the thread that starts SDL";
+    // Unless the whole test already runs at the lowest priority.
+    constexpr int Lowest = 19;
+    if (callerNiceness < Lowest) {
+        EXPECT_GT(builderNiceness, callerNiceness) << "the build gives way to the display's start";
+    }
     EXPECT_EQ(starter, builder) << "begun after the display started";
     EXPECT_TRUE(servicesReady) << "the device's services are filled in before the build";
     EXPECT_TRUE(builtBeforeTheFirstFrame);
