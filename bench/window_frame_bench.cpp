@@ -209,6 +209,7 @@ void BM_GameFrameDuringARun(benchmark::State& state) {
         state.counters["cpuMsAllThreads"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
         state.counters["meshes"] = game.renderer().lastFrame().meshes;
         state.counters["triangles"] = game.renderer().lastFrame().triangles;
+        state.counters["sparedPixels"] = game.renderer().lastFrame().sparedPixels;
         state.counters["uiDrawCalls"] = game.renderer().lastFrame().uiDrawCalls;
     } catch (const std::exception& fault) {
         state.SkipWithError(fault.what());

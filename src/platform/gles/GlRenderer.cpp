@@ -125,6 +125,7 @@ void GlRenderer::renderWorld(const Scene& scene, glm::ivec2 drawable) {
     }
     stats_.meshes = world_->drawnCount();
     stats_.triangles = world_->drawnTriangles();
+    stats_.sparedPixels = world_->sparedPixels();
 }
 
 PixelBuffer GlRenderer::readPixels(glm::ivec2 drawable) const {

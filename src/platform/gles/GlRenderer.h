@@ -41,7 +41,8 @@ public:
     };
     struct FrameStats {
         int meshes = 0;
-        int triangles = 0;  // in those meshes
+        int triangles = 0;     // in those meshes
+        int sparedPixels = 0;  // of planes left out where planes before them hide them
         int uiDrawCalls = 0;
         bool offScreen = false;  // the world went through the off-screen target and the full-screen pass
     };

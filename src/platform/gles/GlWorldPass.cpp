@@ -1,6 +1,7 @@
 #include "platform/gles/GlWorldPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
@@ -47,7 +49,11 @@ GlWorldPass::GlWorldPass(GlApi api)
       ambient_(program_.uniform("uAmbient")),
       specular_(program_.uniform("uSpecular")),
       grade_(program_.uniform("uGrade")),
-      offset_(program_.uniform("uOffset")) {}
+      offset_(program_.uniform("uOffset")) {
+    const Mesh plane = PrimitiveMesh::plane();
+    for (std::size_t i = 0; i < planeCorners_.size() && i < plane.vertices.size(); ++i)
+        planeCorners_[i] = plane.vertices[i].position;
+}
 
 void GlWorldPass::add(const MeshRenderer& renderer, const ModelRegistry* models) {
     if (!(renderer.color.a > 0.0f)) return;
@@ -60,6 +66,7 @@ void GlWorldPass::add(const MeshRenderer& renderer, const ModelRegistry* models)
     // A piece scaled to nothing (an effect waiting for its turn) still costs every vertex it has.
     if (!(scale > 0.0f)) return;
     Item item{mesh, model, renderer.color, renderer.emissive, centre, mesh->boundsRadius() * scale};
+    item.plane = renderer.shape == MeshRenderer::Shape::Plane;
     (renderer.color.a < Opaque ? seeThrough_ : opaque_).push_back(item);
 }
 
@@ -99,6 +106,7 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
     drawnTriangles_ = 0;
+    sparedPixels_ = 0;
     if (camera) {
         const glm::mat4 view = camera->drawnViewMatrix();
         const glm::mat4 viewProjection = camera->projectionMatrix(screen) * view;
@@ -120,7 +128,13 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
         for (Item& item : opaque_) item.depth = -(view * glm::vec4(item.centre, 1.0f)).z + item.radius;
         std::sort(opaque_.begin(), opaque_.end(),
                   [](const Item& a, const Item& b) { return a.depth < b.depth; });
-        for (const Item& item : opaque_) drawItem(item);
+        cover_.begin(screen, viewProjection, glm::vec3(glm::inverse(view)[3]));
+        for (const Item& item : opaque_) {
+            if (item.plane)
+                drawPlane(item, screen);
+            else
+                drawItem(item);
+        }
 
         for (Item& item : seeThrough_) item.depth = -(view * item.model[3]).z;
         std::sort(seeThrough_.begin(), seeThrough_.end(),
@@ -140,7 +154,50 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
     seeThrough_.clear();
 }
 
+PlaneCover::Corners GlWorldPass::cornersOf(const Item& item) const {
+    PlaneCover::Corners corners;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        corners[i] = glm::vec3(item.model * glm::vec4(planeCorners_[i], 1.0f));
+    return corners;
+}
+
+void GlWorldPass::drawPlane(const Item& item, glm::vec2 screen) {
+    const PlaneCover::Corners corners = cornersOf(item);
+    const auto boxes = cover_.boxesFor(corners);
+    cover_.add(corners, glm::determinant(glm::mat3(item.model)) < 0.0f);
+    if (!boxes) {
+        drawItem(item);
+        return;
+    }
+    long long open = 0;
+    if (!boxes->empty()) {
+        setUp(item);
+        glEnable(GL_SCISSOR_TEST);
+        for (const PlaneCover::Box& box : *boxes) {
+            glScissor(box.x, box.y, box.width, box.height);
+            item.mesh->draw();
+            open += static_cast<long long>(box.width) * box.height;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        countDrawn(item);
+    }
+    const long long all =
+        static_cast<long long>(std::ceil(screen.x)) * static_cast<long long>(std::ceil(screen.y));
+    sparedPixels_ += static_cast<int>(std::max(all - open, 0LL));
+}
+
 void GlWorldPass::drawItem(const Item& item) {
+    setUp(item);
+    item.mesh->draw();
+    countDrawn(item);
+}
+
+void GlWorldPass::countDrawn(const Item& item) {
+    ++drawn_;
+    drawnTriangles_ += item.mesh->indexCount() / 3;
+}
+
+void GlWorldPass::setUp(const Item& item) {
     const glm::mat3 linear(item.model);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     // A mirroring placement turns the faces inside out.
@@ -150,9 +207,6 @@ void GlWorldPass::drawItem(const Item& item) {
     glUniform4fv(color_, 1, glm::value_ptr(item.color));
     glUniform1f(emissive_, item.emissive);
     item.mesh->bind();
-    item.mesh->draw();
-    ++drawn_;
-    drawnTriangles_ += item.mesh->indexCount() / 3;
 }
 
 void GlWorldPass::warmUp() {

@@ -10,6 +10,7 @@
 #include "platform/gles/GlApi.h"
 #include "platform/gles/GlMeshCache.h"
 #include "platform/gles/GlProgram.h"
+#include "platform/gles/PlaneCover.h"
 #include "platform/render/PostProcessProfile.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ class ModelRegistry;
 
 // Draws the 3D world as a camera sees it: opaque meshes first from near to far (by how far each
 // reaches), then see-through ones from far to near, lit by one directional light and ambient light.
-// Meshes wholly outside the camera's view are left out.
+// Meshes wholly outside the camera's view are left out, and so is what opaque planes drawn earlier
+// hide of a plane beyond them.
 class GlWorldPass {
 public:
     // Specular highlight strength of every mesh.
@@ -40,6 +42,9 @@ public:
     int drawnCount() const { return drawn_; }
     // Number of triangles those meshes hold.
     int drawnTriangles() const { return drawnTriangles_; }
+    // Pixels of the view where the last draw left planes out, as planes drawn before hid them there
+    // (summed over the planes).
+    int sparedPixels() const { return sparedPixels_; }
 
     // Runs each drawing state once into the bound target (drivers that compile on first use do it here).
     void warmUp();
@@ -54,8 +59,15 @@ private:
         glm::vec3 centre;  // of the sphere about it, in the world
         float radius;
         float depth = 0.0f;  // along the view, for the drawing order
+        bool plane = false;  // the flat unit quad
     };
     void drawItem(const Item& item);
+    // Sets what the shaders need for the item and binds its mesh.
+    void setUp(const Item& item);
+    void countDrawn(const Item& item);
+    // An opaque plane where those drawn before it leave it to be seen, recorded as covering what it hides.
+    void drawPlane(const Item& item, glm::vec2 screen);
+    PlaneCover::Corners cornersOf(const Item& item) const;
     // toEye: the way back to the camera (its backward axis).
     void setLight(const DirectionalLight* light, const glm::vec3& toEye);
     void setGrading(const PostProcessProfile& grading);
@@ -66,10 +78,13 @@ private:
     GLint viewProjection_, model_, normalMatrix_, color_, emissive_, toLight_, halfway_, lightColor_,
         ambient_, specular_, grade_, offset_;
     GlMeshCache meshes_;
+    PlaneCover::Corners planeCorners_;  // of the plane mesh, in its own space
+    PlaneCover cover_;
     std::vector<Item> opaque_;
     std::vector<Item> seeThrough_;
     int drawn_ = 0;
     int drawnTriangles_ = 0;
+    int sparedPixels_ = 0;
 };
 
 }  // namespace engine

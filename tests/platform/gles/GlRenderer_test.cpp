@@ -225,6 +225,75 @@ TEST_P(GlRendererTest, MeshesOutsideTheViewAreLeftOutAndOnesReachingIntoItAreNot
     }
 }
 
+struct CoverCase {
+    std::string name;
+    glm::vec3 position;
+    glm::vec3 scale;
+    float turn;  // degrees about x: 90 shows its front to the camera, -90 its back
+    int meshes;
+    enum class Spared { None, Some, Whole } spared;
+    bool coverAbove, coverBelow;  // whether the cover's red shows above and below the middle
+};
+
+TEST_P(GlRendererTest, AGroundIsDrawnOnlyWherePlanesDrawnBeforeItLeaveItToBeSeen) {
+    // The camera at z = 5 looks down -z at a green ground filling the view at z = -1; a red plane
+    // nearer than it covers some of it.
+    using Spared = CoverCase::Spared;
+    const std::vector<CoverCase> cases{
+        {"coveringTheView", {0, 0, 0}, {40, 1, 40}, 90, 1, Spared::Whole, true, true},
+        {"coveringTheLowerHalf", {0, -10, 0}, {40, 1, 20}, 90, 2, Spared::Some, false, true},
+        {"turnedAway", {0, 0, 0}, {40, 1, 40}, -90, 2, Spared::None, false, false},
+        {"beyondTheGround", {0, 0, -2}, {40, 1, 40}, 90, 1, Spared::Whole, false, false},
+    };
+    SceneObject& eye = scene().CreateObject("Eye");
+    eye.localPosition = {0, 0, 5};
+    auto& camera = eye.AddComponent<Camera>();
+    camera.background = {0, 0, 0, 1};
+    const auto facing = [](float degrees) {
+        return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+    };
+    SceneObject& ground = scene().CreateObject("Ground");
+    ground.localPosition = {0, 0, -1};
+    ground.localRotation = facing(90);
+    ground.localScale = glm::vec3(40, 1, 40);
+    auto& groundPaint = ground.AddComponent<MeshRenderer>();
+    groundPaint.shape = MeshRenderer::Shape::Plane;
+    groundPaint.color = {0, 1, 0, 1};
+    SceneObject& cover = scene().CreateObject("Cover");
+    auto& coverPaint = cover.AddComponent<MeshRenderer>();
+    coverPaint.shape = MeshRenderer::Shape::Plane;
+    coverPaint.color = {1, 0, 0, 1};
+    const int wholeScreen = static_cast<int>(screen().x * screen().y);
+    for (const CoverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cover.localPosition = c.position;
+        cover.localRotation = facing(c.turn);
+        cover.localScale = c.scale;
+        const PixelBuffer frame = draw();
+        const GlRenderer::FrameStats& stats = runner().renderer().lastFrame();
+        EXPECT_EQ(stats.meshes, c.meshes);
+        switch (c.spared) {
+            case Spared::None:
+                EXPECT_EQ(stats.sparedPixels, 0);
+                break;
+            case Spared::Some:
+                EXPECT_GT(stats.sparedPixels, wholeScreen / 4);
+                EXPECT_LT(stats.sparedPixels, wholeScreen * 3 / 4);
+                break;
+            case Spared::Whole:
+                EXPECT_EQ(stats.sparedPixels, wholeScreen);
+                break;
+        }
+        for (const float y : {-0.1f, 0.1f}) {
+            // Just below and just above the middle of the screen, where the half cover ends.
+            const bool red = y < 0 ? c.coverBelow : c.coverAbove;
+            const glm::vec2 at(camera.WorldToScreenPoint({1.0f, y, -1.0f}, screen()));
+            EXPECT_TRUE(colorNear(frame.at(at), red ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), 1))
+                << "at " << at.x << ", " << at.y;
+        }
+    }
+}
+
 TEST_P(GlRendererTest, MultisamplingSmoothsEdgesAndChangesNothingElse) {
     demo_ = DemoScene::build(scene());
     const PixelBuffer plain = draw();
