@@ -40,17 +40,9 @@ const Camera::Eye& Camera::eye(glm::vec2 screenSize) const {
         sameBits(e.screenSize, screenSize) && sameBits(e.fieldOfView, fieldOfView) &&
         sameBits(e.nearClip, nearClip) && sameBits(e.farClip, farClip))
         return e;
-    e = Eye{position,
-            rotation,
-            screenSize,
-            fieldOfView,
-            nearClip,
-            farClip,
-            viewMatrix(),
-            projectionMatrix(screenSize),
-            glm::mat4(1.0f),
-            false,
-            true};
+    e = Eye{position,        rotation, screenSize,   fieldOfView,
+            nearClip,        farClip,  viewMatrix(), projectionMatrix(screenSize),
+            glm::mat4(1.0f), false,    true};
     return e;
 }
 
