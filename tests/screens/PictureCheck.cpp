@@ -229,14 +229,15 @@ std::vector<std::string> PictureCheck::apart(const nlohmann::json& snapshot,
 
 std::vector<std::string> PictureCheck::runsOut(const engine::PixelBuffer& picture, glm::vec2 point) {
     if (picture.empty()) return {"the picture is empty"};
+    if (!(point.x >= 0.0f && point.x < 1.0f && point.y >= 0.0f && point.y < 1.0f))
+        return {"the point " + std::to_string(point.x) + "," + std::to_string(point.y) +
+                " lies outside the picture (shares of its width and height from 0 up to 1)"};
     const int width = picture.width();
     const int height = picture.height();
     const glm::ivec2 start(static_cast<int>(point.x * static_cast<float>(width)),
                            height - 1 - static_cast<int>(point.y * static_cast<float>(height)));
     const std::string where = "the strip at " + std::to_string(start.x) + "," +
                               std::to_string(height - 1 - start.y) + " (from the top left)";
-    if (!(point.x >= 0.0f && point.x < 1.0f && point.y >= 0.0f && point.y < 1.0f))
-        return {where + " lies outside the picture"};
     const glm::u8vec4 seed = picture.at(start.x, start.y);
     const glm::ivec3 colour(seed.r, seed.g, seed.b);
     std::vector<bool> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -217,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
         RunsOutCase{"offTheSide", {300, 200, Width, 240}, {0.59f, 0.22f}, ""},
         RunsOutCase{"stopsShortOfTheBottom", {300, 200, 340, 700}, {0.59f, 0.3f}, "stops within"},
         RunsOutCase{"pointOnTheGround", {300, 200, 340, Height}, {0.45f, 0.5f}, "stops within"},
-        RunsOutCase{"pointOutsideThePicture", {300, 200, 340, Height}, {1.2f, 0.3f}, "outside the picture"}),
+        RunsOutCase{"pointOutsideThePicture", {300, 200, 340, Height}, {1.2f, 0.3f}, "outside the picture"},
+        RunsOutCase{"pointNotANumber",
+                    {300, 200, 340, Height},
+                    {std::numeric_limits<float>::quiet_NaN(), 0.3f},
+                    "outside the picture"}),
     [](const auto& info) { return info.param.label; });
 
 TEST(PictureCheck, AnUnreadablePictureIsAComplaintNotACrash) {
