@@ -126,6 +126,9 @@ public:
         recordAudio_ = app_.add_option("--record-audio", raw_.recordAudio,
                                        "Record everything played into a WAV file (window mode, real time)")
                            ->type_name("FILE");
+        app_.add_flag("--draw-only-shots", drawOnlyShots_,
+                      "Window mode: run every frame but draw only the pictures the script's shot lines and "
+                      "--screenshot keep, written quickly rather than small (screen checks)");
         screenSize_ = app_.add_option("--screen-size", raw_.screenSize,
                                       "Screen size in pixels (default: a 540x960 window, 1080x1920 headless)")
                           ->type_name("WxH")
@@ -156,6 +159,7 @@ public:
         LaunchOptions options;
         options.headless = headless_;
         options.autoplay = autoplay_;
+        options.drawOnlyShots = drawOnlyShots_;
         if (dataDir_->count()) options.dataDir = raw_.dataDir;
         if (script_->count()) options.script = raw_.script;
         if (events_->count()) options.events = raw_.events;
@@ -189,6 +193,7 @@ private:
     Raw raw_;
     bool headless_ = false;
     bool autoplay_ = false;
+    bool drawOnlyShots_ = false;
     CLI::Option* dataDir_ = nullptr;
     CLI::Option* script_ = nullptr;
     CLI::Option* events_ = nullptr;
@@ -239,6 +244,8 @@ std::string CommandLine::checkCombination(const LaunchOptions& options) {
     if (options.autoplay && options.script) return "--autoplay and --script do not go together: one finger";
     if (options.script && options.frames)
         return "--script and --frames do not go together: the script sets the pace";
+    if (options.drawOnlyShots && !options.script && !options.screenshot)
+        return "--draw-only-shots goes with --script or --screenshot: it draws only the pictures they keep";
     if (!options.headless) return "";
     if (!options.dataDir) return "--headless needs --data-dir DIR (a folder for the profile and preferences)";
     if (options.autoplay && !options.frames && !options.runs)
@@ -247,6 +254,7 @@ std::string CommandLine::checkCombination(const LaunchOptions& options) {
         return "--headless needs --script FILE or --frames N";
     if (options.screenshot) return "--screenshot needs a window: a headless run draws nothing";
     if (options.recordAudio) return "--record-audio needs a window: a headless run outpaces the mixer";
+    if (options.drawOnlyShots) return "--draw-only-shots needs a window: a headless run draws nothing";
     return "";
 }
 

@@ -26,6 +26,8 @@ struct LaunchOptions {
     engine::StoreSetting::Mode store = engine::StoreSetting::Mode::Ask;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> recordAudio;  // WAV of everything played (window mode)
+    // Window mode: draw only the pictures a script's shots and --screenshot keep, written quickly.
+    bool drawOnlyShots = false;
     bool autoplay = false;
     std::optional<std::int64_t> runs;             // autoplay: stop after this many finished runs
     std::optional<std::filesystem::path> report;  // autoplay: its report as JSON

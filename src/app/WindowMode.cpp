@@ -44,6 +44,8 @@ engine::WindowOptions windowOptions(const LaunchOptions& options, const WindowSe
     window.systemLanguage = options.systemLanguage;
     window.screenshot = options.screenshot;
     window.frames = options.frames;
+    window.drawOnlyKept = options.drawOnlyShots;
+    window.quickPictures = options.drawOnlyShots;
     if (options.screenSize) window.size = *options.screenSize;
     window.fontFolders = {options.assets / "fonts"};
     if (options.script) {

@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"--screenshot", "last.png"},
                  [](const LaunchOptions& o) { return o.screenshot == std::filesystem::path("last.png"); },
                  "screenshot in a window"},
+        Accepted{{"--screenshot", "last.png", "--draw-only-shots"},
+                 [](const LaunchOptions& o) { return o.drawOnlyShots; },
+                 "a window drawing only its picture"},
+        Accepted{{"--screenshot", "last.png"},
+                 [](const LaunchOptions& o) { return !o.drawOnlyShots; },
+                 "every frame drawn unless asked"},
         Accepted{headlessWith({"--screen-size", "1920x1080"}),
                  [](const LaunchOptions& o) { return o.screenSize == glm::ivec2(1920, 1080); },
                  "a landscape screen"},
@@ -110,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--headless", "--frames", "1"}, "--headless needs --data-dir DIR"},
         Refused{{"--headless", "--data-dir", "d"}, "--headless needs --script FILE or --frames N"},
         Refused{headlessWith({"--screenshot", "x.png"}), "--screenshot needs a window"},
+        Refused{headlessWith({"--draw-only-shots"}), "--draw-only-shots goes with --script or --screenshot"},
+        Refused{{"--headless", "--data-dir", "d", "--script", BootScript, "--draw-only-shots"},
+                "--draw-only-shots needs a window"},
+        Refused{{"--draw-only-shots"}, "--draw-only-shots goes with --script or --screenshot"},
         Refused{headlessWith({"--runs", "5"}), "--runs and --report go with --autoplay"},
         Refused{{"--headless", "--data-dir", "d", "--autoplay"}, "--autoplay needs --runs N or --frames N"},
         Refused{{"--autoplay", "--runs", "many"}, "whole number of runs"},
@@ -130,7 +140,7 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsCleanly) {
     EXPECT_EQ(exit->code, 0);
     for (const char* option :
          {"--headless", "--data-dir", "--script", "--events", "--seed", "--now", "--system-language", "--ads",
-          "--screenshot", "--autoplay", "--frames", "--assets", "--screen-size"})
+          "--screenshot", "--autoplay", "--frames", "--assets", "--screen-size", "--draw-only-shots"})
         EXPECT_NE(exit->text.find(option), std::string::npos) << option;
 }
 

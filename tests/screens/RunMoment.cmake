@@ -10,7 +10,7 @@ play_setup()
 
 file(MAKE_DIRECTORY ${WORK}/strip)
 execute_process(
-  COMMAND ${HOLDFAST} --data-dir ${WORK}/data --script ${SCRIPT} --events ${WORK}/events.jsonl ${extra}
+  COMMAND ${HOLDFAST} --data-dir ${WORK}/data --script ${SCRIPT} --events ${WORK}/events.jsonl ${only_shots} ${extra}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -25,7 +25,7 @@ file(MAKE_DIRECTORY ${folder})
 file(REMOVE ${PICTURE})
 execute_process(
   COMMAND ${HOLDFAST} --data-dir ${WORK}/data --script ${SCRIPT} --screenshot ${PICTURE}
-          --events ${WORK}/events.jsonl ${extra}
+          --events ${WORK}/events.jsonl ${only_shots} ${extra}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -17,7 +17,7 @@ separate_arguments(dimmed UNIX_COMMAND "${dimmed}")
 play_setup()
 file(MAKE_DIRECTORY ${WORK}/tour)
 execute_process(
-  COMMAND ${HOLDFAST} --data-dir ${WORK}/data --script ${SCRIPT} --events ${WORK}/events.jsonl ${extra}
+  COMMAND ${HOLDFAST} --data-dir ${WORK}/data --script ${SCRIPT} --events ${WORK}/events.jsonl ${only_shots} ${extra}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

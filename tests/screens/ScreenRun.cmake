@@ -34,6 +34,11 @@ elseif(NOT probe EQUAL 0)
 endif()
 set(screen_run_skipped FALSE)
 
+# The software rasteriser spends most of a frame drawing: a run whose checks read only the pictures
+# it keeps (screens, moments, tours) draws only those, while the game still runs every frame at the
+# same fixed step. The recording and the whole-game scripts still draw every frame.
+set(only_shots --draw-only-shots)
+
 file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
 set(extra "")
 if(first_line MATCHES "^#! (.*)$")

@@ -11,7 +11,8 @@ namespace {
 constexpr png_uint_32 MaxSide = 16384;
 }  // namespace
 
-std::optional<std::string> PngFile::write(const std::filesystem::path& path, const PixelBuffer& frame) {
+std::optional<std::string> PngFile::write(const std::filesystem::path& path, const PixelBuffer& frame,
+                                          Packing packing) {
     if (frame.empty()) return "there is no frame to write";
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -19,6 +20,7 @@ std::optional<std::string> PngFile::write(const std::filesystem::path& path, con
     image.width = static_cast<png_uint_32>(frame.width());
     image.height = static_cast<png_uint_32>(frame.height());
     image.format = PNG_FORMAT_RGBA;
+    if (packing == Packing::Quick) image.flags = PNG_IMAGE_FLAG_FAST;
     const std::vector<std::uint8_t> rows = frame.topDown();
     if (!png_image_write_to_file(&image, path.string().c_str(), 0, rows.data(), 0, nullptr)) {
         const std::string reason = image.message[0] ? image.message : "unknown failure";

@@ -43,6 +43,12 @@ struct WindowOptions {
     std::optional<std::int64_t> frames;               // stop after this many frames
     std::optional<float> fixedDelta;                  // frame delta in seconds instead of the real one
     bool pace = true;  // sleep when ahead of the frame rate (with a fixed delta: of that step's rate)
+    // Every frame runs the game, but only the pictures kept (the screenshot, a script's shots) are
+    // drawn: for checks of those pictures on a software rasteriser, where drawing is most of a frame.
+    bool drawOnlyKept = false;
+    // The pictures kept are written quickly rather than small (a quarter larger or more): for checks
+    // that read them back, not for pictures to publish.
+    bool quickPictures = false;
 
     AudioBackend* audio = nullptr;  // updated once a frame with the game delta; not owned
 };

@@ -188,7 +188,9 @@ void WindowRunner::attach(Scene& scene, const WindowHooks& hooks) {
         scene.setInputStage([this, pointer = hooks.pointer] { pointer(input_); });
     else
         scene.setInputStage([this] { pointer_.sampleInto(input_); });
-    scene.setRenderStage([this, &scene] { renderer_->render(scene, drawable_); });
+    scene.setRenderStage([this, &scene] {
+        if (!options_.drawOnlyKept) renderer_->render(scene, drawable_);
+    });
 }
 
 int WindowRunner::run(Scene& scene, const WindowHooks& hooks) {
@@ -236,7 +238,8 @@ bool WindowRunner::frame(Scene& scene, float delta) {
     input_.setScreenSize(glm::vec2(drawable_));
     scene.frame(delta);
     if (services_.audio) services_.audio->update(scene.deltaTime());
-    window_->swap();
+    // While only the pictures kept are drawn there is no frame to show.
+    if (!options_.drawOnlyKept) window_->swap();
     // Between frames, after the first: the driver draws the frame just swapped on its own threads
     // meanwhile, and the next frame clears what a part draws.
     if (framesRun_ > 0 && !warmedUp_) warmUpStep();
@@ -255,7 +258,8 @@ void WindowRunner::warmUpStep() {
 
 std::optional<std::string> WindowRunner::screenshot(Scene& scene, const std::filesystem::path& path) {
     renderer_->render(scene, drawable_);
-    return PngFile::write(path, renderer_->readPixels(drawable_));
+    const auto packing = options_.quickPictures ? PngFile::Packing::Quick : PngFile::Packing::Small;
+    return PngFile::write(path, renderer_->readPixels(drawable_), packing);
 }
 
 std::optional<std::string> WindowRunner::writeFrame(const std::filesystem::path& file) {

@@ -54,6 +54,8 @@ public:
     PictureRegistry& pictures() { return pictures_; }
     // The audio backend to update each frame (and offer the scene); null for none. Not owned.
     void setAudio(AudioBackend* audio);
+    // Whether the frames run are drawn or only the pictures kept (WindowOptions::drawOnlyKept).
+    void setDrawOnlyKept(bool only) { options_.drawOnlyKept = only; }
     GlRenderer& renderer() { return *renderer_; }
     SdlWindow& window() { return *window_; }
     glm::ivec2 drawableSize() const { return drawable_; }

@@ -1,6 +1,8 @@
 #include "platform/sdl/WindowRunner.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "demo/DemoScene.h"
 #include "platform/audio/AudioClip.h"
@@ -54,6 +56,35 @@ TEST_P(WindowRunnerTest, RunsItsFramesAndWritesTheLastAsAPng) {
     for (const glm::ivec2 at :
          {glm::ivec2(10, 950), glm::ivec2(270, 100), glm::ivec2(80, 890), glm::ivec2(460, 880)})
         EXPECT_EQ(png.at(at.x, at.y), screen.at(at.x, at.y)) << at.x << ", " << at.y;
+}
+
+TEST_P(WindowRunnerTest, DrawingOnlyThePicturesKeptRunsTheGameButLeavesTheScreenAlone) {
+    SceneObject& layer = canvas();
+    auto& square = image(layer, {540, 960}, {400, 400}, {0, 0, 1, 1});
+    scene().begin();
+    // The renderer's warm-up, a part between each of the first frames, draws too: it is over first.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(runner().frame(scene(), 1.0f / 60.0f));
+    const std::int64_t before = scene().frameCount();
+    // Magenta on the screen: a frame drawn would cover it with the scene.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    runner().setDrawOnlyKept(true);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(runner().frame(scene(), 1.0f / 60.0f));
+    const PixelBuffer screen = runner().renderer().readPixels(runner().drawableSize());
+    const auto picture =
+        std::filesystem::temp_directory_path() / ("kept-" + std::to_string(::getpid()) + ".png");
+    const auto written = runner().writeFrame(picture);
+    runner().setDrawOnlyKept(false);
+
+    EXPECT_EQ(scene().frameCount() - before, 3);
+    const glm::vec2 middle = square.object().GetComponent<RectTransform>()->screenRect().center();
+    EXPECT_TRUE(enginetest::colorNear(screen.at(middle), {1, 0, 1}, 0)) << "no frame was drawn";
+    ASSERT_EQ(written, std::nullopt);
+    const PixelBuffer kept = PngFile::read(picture);
+    std::filesystem::remove(picture);
+    ASSERT_EQ(kept.width(), 540);
+    EXPECT_TRUE(enginetest::colorNear(kept.at(middle), {0, 0, 1}, 0)) << "the picture kept is drawn";
 }
 
 TEST_P(WindowRunnerTest, FollowsTheWindowWhenItIsResized) {
