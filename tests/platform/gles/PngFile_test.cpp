@@ -13,13 +13,13 @@ using namespace engine;
 // Either packing gives back the very pixels written, alpha and the bottom-up order included.
 TEST(PngFileTest, EitherPackingReadsBackThePixelsWritten) {
     // Three by two, bottom row first: colours, a half-transparent one and a fully clear one.
-    const std::vector<std::uint8_t> pixels{255, 0,   0,   255, 0,  255, 0,  255, 0,   0,   255, 255,
-                                           10,  20,  30,  128, 40, 50,  60, 0,   250, 251, 252, 253};
+    const std::vector<std::uint8_t> pixels{255, 0,  0,  255, 0,  255, 0,  255, 0,   0,   255, 255,
+                                           10,  20, 30, 128, 40, 50,  60, 0,   250, 251, 252, 253};
     const PixelBuffer frame(3, 2, pixels);
     for (const PngFile::Packing packing : {PngFile::Packing::Small, PngFile::Packing::Quick}) {
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("png-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(static_cast<int>(packing)) + ".png");
+        const auto file =
+            std::filesystem::temp_directory_path() /
+            ("png-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(packing)) + ".png");
         ASSERT_EQ(PngFile::write(file, frame, packing), std::nullopt);
         const PixelBuffer back = PngFile::read(file);
         std::filesystem::remove(file);
