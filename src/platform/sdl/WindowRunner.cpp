@@ -2,14 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <cerrno>
-#endif
-
-#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string_view>
@@ -29,6 +22,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/system/Log.h"
 #include "platform/system/Preferences.h"
+#include "platform/system/ThreadPriority.h"
 
 namespace engine {
 
@@ -37,22 +31,6 @@ constexpr float FirstFrameDelta = 1.0f / 60.0f;
 constexpr int DefaultMultisamples = 4;
 #ifndef __EMSCRIPTEN__
 constexpr Uint32 BackgroundPollMilliseconds = 50;
-#endif
-
-#ifndef __EMSCRIPTEN__
-// The work done beside the display's start gives way to it where both want the same core: the
-// display's start decides when the first frame shows, the work is done well before it is needed.
-// Threads the work starts keep the lower priority.
-void giveWayToTheDisplay() {
-#ifdef __linux__
-    constexpr int Lower = 10;
-    constexpr int Lowest = 19;
-    const auto thread = static_cast<id_t>(gettid());
-    errno = 0;
-    const int niceness = getpriority(PRIO_PROCESS, thread);
-    if (errno == 0) setpriority(PRIO_PROCESS, thread, std::min(niceness + Lower, Lowest));
-#endif
-}
 #endif
 
 bool isFullscreenKey(const SDL_KeyboardEvent& key) {
@@ -91,7 +69,8 @@ std::optional<std::string> WindowRunner::open(const std::function<void()>& meanw
     std::vector<std::string> workerLines;
     {
         std::jthread worker([this, &meanwhile, &workerLines] {
-            giveWayToTheDisplay();
+            // The display's start decides when the first frame shows; this is done well before.
+            ThreadPriority::giveWay();
             Log::Held held;
             BuiltInPictures::addTo(pictures_);
             if (meanwhile) meanwhile();
