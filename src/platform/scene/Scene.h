@@ -46,6 +46,14 @@ public:
     // removed: what was found by a path of names, and the component on it that took an animated
     // value, while it stays the same are still what the same path and name find.
     std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
+    // While a query that moves nothing runs (a pointer ray against every collider), each object's
+    // placement is checked against its local values once, not again for every object below it.
+    // Holds nest; placementHoldSpan() is 0 outside them and new for each outermost one.
+    void holdPlacements() const {
+        if (placementHolds_++ == 0) ++placementHoldSpans_;
+    }
+    void releasePlacements() const { --placementHolds_; }
+    std::uint64_t placementHoldSpan() const { return placementHolds_ > 0 ? placementHoldSpans_ : 0; }
     // Components that pointer rays can hit, in creation order (templates' included; callers filter).
     const std::vector<Component*>& raycastTargets() const { return raycastTargets_; }
     // Components that mark a modal panel, in creation order (templates' included; callers filter).
@@ -152,6 +160,8 @@ private:
     float accumulator_ = 0.0f;
     std::int64_t frameCount_ = 0;
     std::uint64_t placementStamps_ = 0;
+    mutable int placementHolds_ = 0;
+    mutable std::uint64_t placementHoldSpans_ = 0;
     std::uint64_t hierarchyStamp_ = 0;
     std::uint64_t objectsMade_ = 0;
     std::uint64_t startChances_ = 0;

@@ -11,16 +11,17 @@
 namespace engine {
 
 namespace {
-// Compared bit for bit: a zero that changes sign is a change, a NaN written again is none.
+// Compared bit for bit: a zero that changes sign is a change, a NaN written again is none. The
+// differences are gathered without a branch: asked of every object up the chain for each lookup.
 template <class Value>
-bool sameBits(const Value& a, const Value& b) {
+std::uint32_t differingBits(const Value& a, const Value& b) {
     using Words = std::array<std::uint32_t, sizeof(Value) / sizeof(std::uint32_t)>;
     static_assert(sizeof(Words) == sizeof(Value));
     const Words left = std::bit_cast<Words>(a);
     const Words right = std::bit_cast<Words>(b);
-    for (std::size_t i = 0; i < left.size(); ++i)
-        if (left[i] != right[i]) return false;
-    return true;
+    std::uint32_t differing = 0;
+    for (std::size_t i = 0; i < left.size(); ++i) differing |= left[i] ^ right[i];
+    return differing;
 }
 }  // namespace
 
@@ -147,16 +148,20 @@ glm::mat4 SceneObject::worldToLocalMatrix() const {
 }
 
 bool SceneObject::localPlacementChanged() const {
-    return !sameBits(placement_.position, localPosition) || !sameBits(placement_.rotation, localRotation) ||
-           !sameBits(placement_.scale, localScale);
+    return (differingBits(placement_.position, localPosition) |
+            differingBits(placement_.rotation, localRotation) |
+            differingBits(placement_.scale, localScale)) != 0;
 }
 
 // Derives again only what a change of this object's local values or of its parent's world placement
 // made stale; the parent's stamp says whether its placement is still the one this was derived from.
 const SceneObject::Placement& SceneObject::placement() const {
+    Placement& p = placement_;
+    const std::uint64_t hold = scene_->placementHoldSpan();
+    if (hold != 0 && p.checkedInHold == hold) return p;  // nothing has moved since it was checked
+    p.checkedInHold = hold;
     const Placement* up = parent_ ? &parent_->placement() : nullptr;
     const std::uint64_t parentStamp = up ? up->stamp : 0;
-    Placement& p = placement_;
     const bool localChanged = p.stamp == 0 || localPlacementChanged();
     if (!localChanged && p.parentStamp == parentStamp) return p;
     if (localChanged) {

@@ -133,6 +133,7 @@ private:
         glm::vec3 worldScale{1.0f};
         glm::mat4 worldToLocal{1.0f};
         bool inverseKnown = false;
+        std::uint64_t checkedInHold = 0;  // the scene's hold span in which this was last checked
     };
 
     // One address per class asked for by GetComponent, standing for that class in found_.

@@ -162,6 +162,31 @@ TEST_F(PhysicsTest, RaysAtTheEdgeOfPlacedBoxes) {
     }
 }
 
+// Each ray checks the placements of a collider's chain once; the next ray must see what moved in
+// between, whether the collider itself, a parent shared by several, or their grandparent.
+TEST_F(PhysicsTest, EachRaySeesWhatMovedSinceTheLast) {
+    SceneObject& track = scene.CreateObject("track");
+    SceneObject& carrier = scene.CreateObject("carrier", &track);
+    auto& left = box("left", {-2, 0, -5});
+    auto& right = box("right", {2, 0, -5});
+    left.object().SetParent(&carrier, false);
+    right.object().SetParent(&carrier, false);
+    scene.begin();
+    const Ray down{{-2, 0, 0}, {0, 0, -1}};
+    const auto hitName = [&] {
+        const auto hit = Physics::Raycast(scene, down);
+        return hit ? hit->object->name : std::string("nothing");
+    };
+    EXPECT_EQ(hitName(), "left");
+    carrier.localPosition.x = 4.0f;
+    EXPECT_EQ(hitName(), "nothing") << "the shared parent moved both away";
+    track.localPosition.x = -4.0f;
+    EXPECT_EQ(hitName(), "left") << "the grandparent moved them back";
+    left.object().localPosition.y = 3.0f;
+    right.object().localPosition = {-2, 0, -5};
+    EXPECT_EQ(hitName(), "right") << "the collider itself moved";
+}
+
 TEST_F(PhysicsTest, CameraRayThroughScreenCentreHitsWhatItLooksAt) {
     SceneObject& eye = scene.CreateObject("camera");
     auto& camera = eye.AddComponent<Camera>();
