@@ -97,19 +97,19 @@ Generation* Autoplay::shownArea() const {
     return WorldCarousel::areaOnShow();
 }
 
-engine::SceneObject* Autoplay::ui(const std::string& name) {
+engine::SceneObject* Autoplay::ui(std::string_view name) {
     const auto known = uiObjects_.find(name);
     if (known != uiObjects_.end()) return known->second;
     // UI objects live as long as the scene; one that is missing now is not in this build.
-    return uiObjects_[name] = engine::UiLookup::find(scene_, name);
+    return uiObjects_.emplace(std::string(name), engine::UiLookup::find(scene_, name)).first->second;
 }
 
-bool Autoplay::shown(const std::string& name) {
+bool Autoplay::shown(std::string_view name) {
     const engine::SceneObject* object = ui(name);
     return object && object->activeInHierarchy();
 }
 
-bool Autoplay::pressable(const std::string& name) {
+bool Autoplay::pressable(std::string_view name) {
     if (!shown(name)) return false;
     const auto* button = ui(name)->GetComponent<engine::Button>();
     return !button || button->interactable;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autoplay/AutoplayHand.h"
@@ -91,9 +92,9 @@ private:
     Menu* menu() const;
     MotorGame* game() const;
     Generation* shownArea() const;
-    engine::SceneObject* ui(const std::string& name);
-    bool shown(const std::string& name);
-    bool pressable(const std::string& name);
+    engine::SceneObject* ui(std::string_view name);
+    bool shown(std::string_view name);
+    bool pressable(std::string_view name);
     std::optional<glm::vec2> pointOf(const std::string& name) const;
     // Taps a UI object, then glances at the result before the next menu decision.
     bool tap(const std::string& name);

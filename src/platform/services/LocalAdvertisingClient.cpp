@@ -144,7 +144,8 @@ void LocalAdvertisingClient::announceReadiness() {
         if (events_)
             events_->emit("ad", {{"event", "initialised"}, {"gameId", gameId_}, {"testMode", testMode_}});
     }
-    if (!placementsReady()) return;
+    // Asked every frame: once every placement named so far is logged, there is nothing to look up.
+    if (readyLogged_.size() == placements_.size() || !placementsReady()) return;
     for (const std::string& placement : placements_)
         if (readyLogged_.insert(placement).second) emitAd("ready", placement);
 }
@@ -167,7 +168,11 @@ void LocalAdvertisingClient::tellListeners(const std::function<void(Listener&)>&
 }
 
 void LocalAdvertisingClient::tellReady() {
-    if (!placementsReady()) return;
+    // Each listener hears of placements named so far only: one that heard as many has heard them all.
+    const auto heardAll = [this](const ListenerEntry& entry) {
+        return entry.toldReady.size() == placements_.size();
+    };
+    if (std::all_of(listeners_.begin(), listeners_.end(), heardAll) || !placementsReady()) return;
     for (const std::string& placement : placements_) {
         const std::size_t count = listeners_.size();
         for (std::size_t i = 0; i < count; ++i) {
