@@ -20,7 +20,8 @@ std::uint8_t toByte(float channel) {
 }
 }  // namespace
 
-GlMesh::GlMesh(const Mesh& mesh) : indexCount_(static_cast<GLsizei>(mesh.indices.size())) {
+GlMesh::GlMesh(const Mesh& mesh)
+    : indexCount_(static_cast<GLsizei>(mesh.indices.size())), broadFaces_(PlaneCover::broadFaces(mesh)) {
     const Mesh::Bounds box = mesh.bounds();
     boundsCentre_ = (box.min + box.max) * 0.5f;
     boundsRadius_ = glm::length(box.max - box.min) * 0.5f;

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <glm/vec3.hpp>
+#include <vector>
 
+#include "platform/gles/PlaneCover.h"
 #include "platform/render/Mesh.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ public:
     // A sphere in the mesh's own space that holds every vertex.
     const glm::vec3& boundsCentre() const { return boundsCentre_; }
     float boundsRadius() const { return boundsRadius_; }
+    // Its big flat faces, in its own space (see PlaneCover::broadFaces).
+    const std::vector<PlaneCover::Corners>& broadFaces() const { return broadFaces_; }
 
 private:
     GLuint vertexArray_ = 0;
@@ -32,6 +36,7 @@ private:
     GLsizei indexCount_ = 0;
     glm::vec3 boundsCentre_{0.0f};
     float boundsRadius_ = 0.0f;
+    std::vector<PlaneCover::Corners> broadFaces_;
 };
 
 }  // namespace engine

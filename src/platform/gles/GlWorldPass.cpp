@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 
 #include "platform/gles/GlShaders.h"
 #include "platform/render/Camera.h"
@@ -131,9 +132,10 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
         cover_.begin(screen, viewProjection, glm::vec3(glm::inverse(view)[3]));
         for (const Item& item : opaque_) {
             if (item.plane)
-                drawPlane(item, screen);
+                drawPlane(item);
             else
                 drawItem(item);
+            recordCover(item);
         }
 
         for (Item& item : seeThrough_) item.depth = -(view * item.model[3]).z;
@@ -154,36 +156,36 @@ void GlWorldPass::draw(const Camera* camera, const DirectionalLight* light, glm:
     seeThrough_.clear();
 }
 
-PlaneCover::Corners GlWorldPass::cornersOf(const Item& item) const {
+PlaneCover::Corners GlWorldPass::placed(const PlaneCover::Corners& local, const glm::mat4& model) {
     PlaneCover::Corners corners;
     for (std::size_t i = 0; i < corners.size(); ++i)
-        corners[i] = glm::vec3(item.model * glm::vec4(planeCorners_[i], 1.0f));
+        corners[i] = glm::vec3(model * glm::vec4(local[i], 1.0f));
     return corners;
 }
 
-void GlWorldPass::drawPlane(const Item& item, glm::vec2 screen) {
-    const PlaneCover::Corners corners = cornersOf(item);
-    const auto boxes = cover_.boxesFor(corners);
-    cover_.add(corners, glm::determinant(glm::mat3(item.model)) < 0.0f);
-    if (!boxes) {
+void GlWorldPass::recordCover(const Item& item) {
+    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+    for (const PlaneCover::Corners& face : item.mesh->broadFaces())
+        cover_.add(placed(face, item.model), mirrored);
+}
+
+void GlWorldPass::drawPlane(const Item& item) {
+    const auto trim = cover_.trimFor(placed(planeCorners_, item.model));
+    if (!trim) {
         drawItem(item);
         return;
     }
-    long long open = 0;
-    if (!boxes->empty()) {
+    if (!trim->boxes.empty()) {
         setUp(item);
         glEnable(GL_SCISSOR_TEST);
-        for (const PlaneCover::Box& box : *boxes) {
+        for (const PlaneCover::Box& box : trim->boxes) {
             glScissor(box.x, box.y, box.width, box.height);
             item.mesh->draw();
-            open += static_cast<long long>(box.width) * box.height;
         }
         glDisable(GL_SCISSOR_TEST);
         countDrawn(item);
     }
-    const long long all =
-        static_cast<long long>(std::ceil(screen.x)) * static_cast<long long>(std::ceil(screen.y));
-    sparedPixels_ += static_cast<int>(std::max(all - open, 0LL));
+    sparedPixels_ += static_cast<int>(std::min<long long>(trim->spared, std::numeric_limits<int>::max()));
 }
 
 void GlWorldPass::drawItem(const Item& item) {

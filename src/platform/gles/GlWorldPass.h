@@ -65,9 +65,11 @@ private:
     // Sets what the shaders need for the item and binds its mesh.
     void setUp(const Item& item);
     void countDrawn(const Item& item);
-    // An opaque plane where those drawn before it leave it to be seen, recorded as covering what it hides.
-    void drawPlane(const Item& item, glm::vec2 screen);
-    PlaneCover::Corners cornersOf(const Item& item) const;
+    // An opaque plane where the faces drawn before it leave it to be seen.
+    void drawPlane(const Item& item);
+    // The item's big flat faces, drawn, as covering what lies beyond them.
+    void recordCover(const Item& item);
+    static PlaneCover::Corners placed(const PlaneCover::Corners& local, const glm::mat4& model);
     // toEye: the way back to the camera (its backward axis).
     void setLight(const DirectionalLight* light, const glm::vec3& toEye);
     void setGrading(const PostProcessProfile& grading);

@@ -58,6 +58,10 @@ TEST(PlaneCover, LeavesAPlaneOutOnlyWhereQuadsInFrontOfItHideIt) {
         {"aBandDownTheMiddle",
          {{quad({-2, -10}, {2, 10}, -5)}},
          std::vector<Box>{{0, 0, 80, 256}, {176, 0, 80, 256}}},
+        // Rows the edge between them runs through are covered by the two together.
+        {"twoHalvesOneAboveTheOther",
+         {{quad({-10, -10}, {10, 0.1f}, -5)}, {quad({-10, 0.1f}, {10, 10}, -5)}},
+         std::vector<Box>{}},
         {"twoHalvesMeetingInTheMiddle",
          {{quad({-10, -10}, {0, 10}, -5)}, {quad({0, -10}, {10, 10}, -5)}},
          std::vector<Box>{{112, 0, 32, 256}}},
@@ -74,10 +78,10 @@ TEST(PlaneCover, LeavesAPlaneOutOnlyWhereQuadsInFrontOfItHideIt) {
         SCOPED_TRACE(c.name);
         PlaneCover cover = started();
         for (const Drawn& drawn : c.before) cover.add(drawn.corners, drawn.mirrored);
-        const auto boxes = cover.boxesFor(Ground);
-        ASSERT_EQ(boxes.has_value(), c.expected.has_value());
-        if (boxes) {
-            EXPECT_EQ(*boxes, *c.expected);
+        const auto trim = cover.trimFor(Ground);
+        ASSERT_EQ(trim.has_value(), c.expected.has_value());
+        if (trim) {
+            EXPECT_EQ(trim->boxes, *c.expected);
         }
     }
 }
@@ -91,8 +95,9 @@ TEST(PlaneCover, ManyOpenPiecesBecomeFewBoxes) {
         const float y = -5.0f + step * 0.5f;
         cover.add(quad({-10, y}, {-5.0f + step * 1.0f, y + 0.5f}, -5), false);
     }
-    const auto boxes = cover.boxesFor(Ground);
-    ASSERT_TRUE(boxes.has_value());
+    const auto trim = cover.trimFor(Ground);
+    ASSERT_TRUE(trim.has_value());
+    const std::vector<Box>* boxes = &trim->boxes;
     EXPECT_LE(boxes->size(), static_cast<std::size_t>(PlaneCover::MostBoxes));
     const auto inABox = [&](int x, int y) {
         return std::any_of(boxes->begin(), boxes->end(), [&](const Box& box) {
