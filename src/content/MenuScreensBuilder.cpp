@@ -90,7 +90,7 @@ bool isWithin(const engine::SceneObject& object, const engine::SceneObject& ance
 }
 
 template <class Component>
-Component& ensureComponent(engine::SceneObject& object) {
+Component& ensureMenuComponent(engine::SceneObject& object) {
     if (auto* found = object.GetComponent<Component>()) return *found;
     return object.AddComponent<Component>();
 }
@@ -400,7 +400,7 @@ void MenuScreensBuilder::build(engine::Scene& scene, engine::SceneObject& canvas
     engine::SceneObject& screens = menu.object();
     if (!isWithin(screens, canvas)) {
         screens.SetParent(&canvas, false);
-        ensureComponent<engine::RectTransform>(screens).fillParent();
+        ensureMenuComponent<engine::RectTransform>(screens).fillParent();
     }
     if (menu.GameUI == nullptr || !menu.GameUI->isDescendantOf(screens))
         throw engine::Fault("the menu's screens need its in-game display (GameUI) under the menu's object");
@@ -409,8 +409,8 @@ void MenuScreensBuilder::build(engine::Scene& scene, engine::SceneObject& canvas
     if (menu.ThemesTransform == nullptr) menu.ThemesTransform = &scene.CreateObject("ThemesTransform");
     if (auto* machine = screens.GetComponent<engine::Animator>(); machine == nullptr)
         screens.AddComponent<engine::Animator>(screenMachine());
-    ensureComponent<BannerAdScript>(screens);
-    ensureComponent<InterstitialAdsScript>(screens);
+    ensureMenuComponent<BannerAdScript>(screens);
+    ensureMenuComponent<InterstitialAdsScript>(screens);
 
     // Drawn in this order: the screens, the overlay that blocks them, then the panels over it.
     PanelMaker make(scene);

@@ -25,7 +25,7 @@ namespace {
 using namespace uianchor;
 
 // Text ids of the labels, in the language tables.
-namespace text {
+namespace optionsText {
 constexpr int OptionsTitle = 101;
 constexpr int Sound = 300;
 constexpr int Music = 301;
@@ -37,7 +37,7 @@ constexpr int Leaderboard = 306;
 constexpr int Achievements = 307;
 constexpr int Consent = 308;
 constexpr int Close = 309;
-}  // namespace text
+}  // namespace optionsText
 
 // A switch with the marker over it that shows while its setting is off; settings start on.
 engine::SceneObject& settingSwitch(PanelMaker& make, engine::SceneObject& panel, const std::string& name,
@@ -71,36 +71,36 @@ void OptionsScreenBuilder::build(engine::Scene& scene, engine::SceneObject& canv
     Options& options = panel.AddComponent<Options>();
     panels.Options = &options;
     make.caption("OptionsTitle", panel, make.at("OptionsTitle"), make.fontAt("OptionsTitle"),
-                 text::OptionsTitle);
+                 optionsText::OptionsTitle);
 
     options.SoundMuted =
-        &settingSwitch(make, panel, "BtnSound", text::Sound, options, "ToggleSound", "SoundMuted");
+        &settingSwitch(make, panel, "BtnSound", optionsText::Sound, options, "ToggleSound", "SoundMuted");
     options.MusicMuted =
-        &settingSwitch(make, panel, "BtnMusic", text::Music, options, "ToggleMusic", "MusicMuted");
-    options.VibrateMuted =
-        &settingSwitch(make, panel, "BtnVibrate", text::Vibration, options, "ToggleVibrate", "VibrateMuted");
+        &settingSwitch(make, panel, "BtnMusic", optionsText::Music, options, "ToggleMusic", "MusicMuted");
+    options.VibrateMuted = &settingSwitch(make, panel, "BtnVibrate", optionsText::Vibration, options,
+                                          "ToggleVibrate", "VibrateMuted");
 
-    engine::Button& credits = lineButton(make, panel, "BtnCredits", text::Credits);
+    engine::Button& credits = lineButton(make, panel, "BtnCredits", optionsText::Credits);
     credits.onClick.bind(options, "ShowCredits");
     credits.onClick.bind(menu, "Credits");
-    lineButton(make, panel, "BtnLeaderboard", text::Leaderboard).onClick.bind(menu, "Leaderboard");
-    engine::Button& achievements = lineButton(make, panel, "BtnAchievements", text::Achievements);
+    lineButton(make, panel, "BtnLeaderboard", optionsText::Leaderboard).onClick.bind(menu, "Leaderboard");
+    engine::Button& achievements = lineButton(make, panel, "BtnAchievements", optionsText::Achievements);
     ClickSound::bindTo(achievements);
     achievements.onClick.bind(gameServices, "ShowAchievementsUI");
-    lineButton(make, panel, "BtnPrivacy", text::PrivacyPolicy, make.colour("QuietButtonFace"))
+    lineButton(make, panel, "BtnPrivacy", optionsText::PrivacyPolicy, make.colour("QuietButtonFace"))
         .onClick.bind(menu, "PrivacyPolicy");
-    lineButton(make, panel, "BtnEula", text::LicenceTerms, make.colour("QuietButtonFace"))
+    lineButton(make, panel, "BtnEula", optionsText::LicenceTerms, make.colour("QuietButtonFace"))
         .onClick.bind(menu, "Eula");
 
     // The menu sets the toggle from the profile as the panel opens; a change is the player's consent.
     engine::Toggle& consent =
-        make.toggle("togglePrivacyPolicy", panel, make.at("togglePrivacyPolicy"), text::Consent);
+        make.toggle("togglePrivacyPolicy", panel, make.at("togglePrivacyPolicy"), optionsText::Consent);
     ClickSound::bindTo(consent);
     consent.onValueChanged.bindValue(boot, "PrivacyPolicyChanged");
     panels.togglePrivacyPolicy = &consent;
 
     // Clear of the Options button under it and of everything else that acts on the main screen.
-    make.button("BtnQuitOptions", panel, make.at("BtnQuitOptions"), text::Close,
+    make.button("BtnQuitOptions", panel, make.at("BtnQuitOptions"), optionsText::Close,
                 make.colour("QuietButtonFace"))
         .onClick.bind(options, "QuitOptions");
     engine::Label& version =

@@ -20,7 +20,7 @@
 namespace holdfast {
 
 namespace {
-const glm::vec3 Up{0.0f, 1.0f, 0.0f};
+const glm::vec3 CameraUp{0.0f, 1.0f, 0.0f};
 }  // namespace
 
 RunBuilder::RunBuilder(engine::Scene& scene, const ContentData& content) : scene_(scene), content_(content) {}
@@ -29,7 +29,7 @@ engine::Camera& RunBuilder::buildCamera() {
     const CameraPlacement& placement = content_.playfield.camera;
     engine::SceneObject& eye = scene_.CreateObject("MainCamera");
     eye.localPosition = placement.position;
-    eye.localRotation = glm::quatLookAt(glm::normalize(placement.lookAt - placement.position), Up);
+    eye.localRotation = glm::quatLookAt(glm::normalize(placement.lookAt - placement.position), CameraUp);
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.fieldOfView = placement.fieldOfView;
     camera.farClip = placement.farClip;

@@ -31,7 +31,7 @@ using namespace uianchor;
 constexpr float ShopTopMargin = 260.0f;
 
 // Text ids of the labels, in the language tables.
-namespace text {
+namespace shopText {
 constexpr int ShopTitle = 100;
 constexpr int Cancel = 120;
 constexpr int Price = 121;
@@ -43,7 +43,7 @@ constexpr std::array<int, Shop::CoinPackCount> PackName{211, 212, 213, 214, 215}
 constexpr int PacksSwitchAdsOff = 216;
 constexpr int FreeCoins = 217;
 constexpr int Back = 218;
-}  // namespace text
+}  // namespace shopText
 
 // A coin picture beside an amount.
 void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& parent) {
@@ -53,7 +53,7 @@ void coinMark(PanelMaker& make, const std::string& name, engine::SceneObject& pa
 void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop& shop,
                    engine::Component& menu) {
     make.caption("ShopBoostersTitle", shopPanel, make.at("ShopBoostersTitle"),
-                 make.fontAt("ShopBoostersTitle"), text::Boosters);
+                 make.fontAt("ShopBoostersTitle"), shopText::Boosters);
     for (int id = 0; id < Shop::BoosterCount; ++id) {
         const std::string name = "BtnBonus" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
@@ -61,9 +61,9 @@ void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop&
         button.onClick.bind(menu, "GetBonus", id);
         engine::SceneObject& face = button.object();
         make.caption(name + "Name", face, make.at(name + "Name"), make.fontAt(name + "Name"),
-                     text::BoosterName[index]);
+                     shopText::BoosterName[index]);
         make.caption(name + "Description", face, make.at(name + "Description"),
-                     make.fontAt(name + "Description"), text::BoosterDescription[index]);
+                     make.fontAt(name + "Description"), shopText::BoosterDescription[index]);
         make.label(name + "Price", face, make.at(name + "Price"), make.fontAt(name + "Price"),
                    std::to_string(shop.BonusPrice));
         coinMark(make, name + "Coin", face);
@@ -73,7 +73,7 @@ void buildBoosters(PanelMaker& make, engine::SceneObject& shopPanel, const Shop&
 
 void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop) {
     make.caption("ShopCoinsTitle", shopPanel, make.at("ShopCoinsTitle"), make.fontAt("ShopCoinsTitle"),
-                 text::CoinPacks);
+                 shopText::CoinPacks);
     for (int id = 0; id < Shop::CoinPackCount; ++id) {
         const std::string name = "BtnCoins" + std::to_string(id);
         const auto index = static_cast<std::size_t>(id);
@@ -81,7 +81,7 @@ void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
         button.onClick.bind(shop, "BuyCoins", id);
         engine::SceneObject& face = button.object();
         make.caption(name + "Name", face, make.at(name + "Name"), make.fontAt(name + "Name"),
-                     text::PackName[index])
+                     shopText::PackName[index])
             .alignment = engine::TextAlignment::Left;
         const std::optional<Shop::CoinPack> pack = shop.coinPack(id);
         make.label(name + "Amount", face, make.at(name + "Amount"), make.fontAt(name + "Amount"),
@@ -90,7 +90,7 @@ void buildCoinPacks(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
         coinMark(make, name + "Coin", face);
     }
     make.caption("ShopCoinsNote", shopPanel, make.at("ShopCoinsNote"), make.fontAt("ShopCoinsNote"),
-                 text::PacksSwitchAdsOff);
+                 shopText::PacksSwitchAdsOff);
 }
 
 void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop, engine::Component& menu) {
@@ -99,7 +99,7 @@ void buildFreeCoins(PanelMaker& make, engine::SceneObject& shopPanel, Shop& shop
     shop.FreeCoinsButton = &button;
     engine::SceneObject& face = button.object();
     make.caption("FreeCoinsCaption", face, make.at("FreeCoinsCaption"), make.fontAt("FreeCoinsCaption"),
-                 text::FreeCoins);
+                 shopText::FreeCoins);
     engine::Image& videoMark =
         make.image("FreeCoinsAd", face, make.at("FreeCoinsAd"), make.colour("VideoRed"));
     videoMark.picture = "circle";
@@ -121,13 +121,13 @@ engine::SceneObject& buildShopPanel(PanelMaker& make, engine::SceneObject& canva
     Shop& shop = shopPanel.AddComponent<Shop>();
     economy.applyTo(shop);
     panels.Shop = &shop;
-    make.caption("ShopTitle", shopPanel, make.at("ShopTitle"), make.fontAt("ShopTitle"), text::ShopTitle);
+    make.caption("ShopTitle", shopPanel, make.at("ShopTitle"), make.fontAt("ShopTitle"), shopText::ShopTitle);
     buildBoosters(make, shopPanel, shop, menu);
     buildCoinPacks(make, shopPanel, shop);
     buildFreeCoins(make, shopPanel, shop, menu);
     // Beside the free coins, over a spot of the main screen where nothing acts: a second tap of a
     // double tap on Shop or on this button meets no button and no start block.
-    make.button("BtnShopReturn", shopPanel, make.at("BtnShopReturn"), text::Back,
+    make.button("BtnShopReturn", shopPanel, make.at("BtnShopReturn"), shopText::Back,
                 make.colour("QuietButtonFace"))
         .onClick.bind(shop, "BtnReturn");
     shopPanel.SetActive(false);  // opened by the menu's OpenShop
@@ -164,13 +164,14 @@ void buildPopup(PanelMaker& make, engine::SceneObject& canvas, engine::Component
     shown.PriceIcon->raycastTarget = false;
     // The price's caption comes and goes with the coin, above the confirm button.
     make.caption("PriceCaption", shown.PriceIcon->object(), make.at("PriceCaption"),
-                 make.fontAt("PriceCaption"), text::Price)
+                 make.fontAt("PriceCaption"), shopText::Price)
         .faceColor = make.colour("Ink");
     shown.WatchAdText =
         &make.label("WatchAdText", confirm, make.at("WatchAdText"), make.fontAt("WatchAdText"));
     shown.WatchAdText->faceColor = make.colour("Ink");
 
-    make.button("BtnBuyCancel", dialog, make.at("BtnBuyCancel"), text::Cancel, make.colour("QuietButtonFace"))
+    make.button("BtnBuyCancel", dialog, make.at("BtnBuyCancel"), shopText::Cancel,
+                make.colour("QuietButtonFace"))
         .onClick.bind(menu, "BuyCancel");
     popup.SetActive(false);  // opened by the menu's purchase operations
 }

@@ -21,13 +21,13 @@ Generation* Generation::Instance = nullptr;
 
 namespace {
 
-MotorGame& runController() {
+MotorGame& generationRunController() {
     if (!MotorGame::Instance) throw engine::Fault("no run controller");
     return *MotorGame::Instance;
 }
 
 BackgroundGenerator& background() {
-    BackgroundGenerator* generator = runController().Background;
+    BackgroundGenerator* generator = generationRunController().Background;
     if (!generator) throw engine::Fault("the run controller holds no background generator");
     return *generator;
 }
@@ -113,7 +113,7 @@ void Generation::FixedUpdate() {
 }
 
 void Generation::startOrResume() {
-    MotorGame& game = runController();
+    MotorGame& game = generationRunController();
     if (isCurrentArea && game.started && !paused) {
         isStarted = true;
         game.GameStart();
@@ -124,7 +124,7 @@ void Generation::startOrResume() {
 }
 
 void Generation::runStep() {
-    MotorGame& game = runController();
+    MotorGame& game = generationRunController();
     hazard(Weapon).speed = weaponSpeedFactor(game.WeaponCurrentSpeed, game.IsWeaponSlowed(),
                                              game.currentEvent == GameEvent::WeaponSpeed);
     if (game.stopped) {
@@ -188,7 +188,7 @@ void Generation::MoveBlocks() {
         Menu::Instance->TutoNext();
     }
     MoveBackground();
-    runController().Event();
+    generationRunController().Event();
     // Checked after TutoNext: the step that ends the tutorial already launches the hazard.
     if (isStarted && !paused && !isWeaponLaunched && !Params::profile.first) {
         isWeaponLaunched = true;
@@ -198,7 +198,7 @@ void Generation::MoveBlocks() {
 
 void Generation::LaunchWeapon() {
     // A run that has ended launches nothing, whatever was armed during it.
-    if (!runController().isRunning()) return;
+    if (!generationRunController().isRunning()) return;
     hazard(Weapon).SetTrigger("Start");
 }
 

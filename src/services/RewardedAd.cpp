@@ -23,7 +23,7 @@ using ShowResult = engine::AdvertisingClient::ShowResult;
 namespace {
 
 // A reward ends by closing the menu's pop-up, as its cancel button does.
-void closePopup(Menu& menu) {
+void closeAdPopup(Menu& menu) {
     menu.BuyCancel();
 }
 
@@ -88,7 +88,7 @@ void RewardedAd::OnFinished(const std::string& placementId, ShowResult result) {
         if (finished) {
             grantFreeCoins(shown);
         } else {
-            closePopup(shown);
+            closeAdPopup(shown);
         }
     } else if (pending == ReviveReward) {
         if (finished) {
@@ -113,7 +113,7 @@ void RewardedAd::grantFreeCoins(Menu& shown) const {
     profile.MoneyBought = CoinPayout::addCoins(profile.MoneyBought, coins);
     profile.lastFreeCoins = clock->now();
     shown.StartCoroutine("AddCoins", Menu::coinsArgument(coins));
-    closePopup(shown);
+    closeAdPopup(shown);
     Sound::PlaySound1(std::string("win1"));
 }
 

@@ -17,8 +17,8 @@ namespace {
 // The second forward move of the track ends the tutorial.
 constexpr std::int32_t LastTutorialStep = 2;
 // The clock's repeating call, as an ordinary run starts it.
-constexpr float ClockDelay = 0.5f;
-constexpr float ClockPeriod = 0.1f;
+constexpr float TutorialClockDelay = 0.5f;
+constexpr float TutorialClockPeriod = 0.1f;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void Menu::TutoNext() {
     screens().SetTrigger("Next");
     if (tutostate == LastTutorialStep) {
         // The tutorial run becomes an ordinary run: the clock starts and the flag goes.
-        runController().InvokeRepeating("ClockTicking", ClockDelay, ClockPeriod);
+        runController().InvokeRepeating("ClockTicking", TutorialClockDelay, TutorialClockPeriod);
         Params::profile.first = false;
     }
 }

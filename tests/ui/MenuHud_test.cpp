@@ -194,7 +194,7 @@ TEST_F(ConvertTest, NoUnitsChangeOnlyTheBestScoreAfterHalfASecond) {
 
 // --- "AddCoins": coins counted into the balance ---
 
-class AddCoinsTest : public menutest::MenuFixture {
+class HudAddCoinsTest : public menutest::MenuFixture {
 protected:
     // The balances seen frame by frame, each once, until the routine is surely over.
     std::vector<std::uint32_t> balancesWhile(std::uint32_t coins) {
@@ -208,7 +208,7 @@ protected:
     }
 };
 
-TEST_F(AddCoinsTest, TwoThousandFiveHundredArriveInTenStepsOfTwoHundredFifty) {
+TEST_F(HudAddCoinsTest, TwoThousandFiveHundredArriveInTenStepsOfTwoHundredFifty) {
     profile().Money = 1'000;
     startMenu();
     const int savesBefore = profileSaves();
@@ -220,7 +220,7 @@ TEST_F(AddCoinsTest, TwoThousandFiveHundredArriveInTenStepsOfTwoHundredFifty) {
     EXPECT_EQ(menu->AddMoney->faceColor, glm::vec4(0.0f, 1.0f, 0.0f, menu->AddMoney->faceColor.a));
 }
 
-TEST_F(AddCoinsTest, SevenCoinsComeAsTenEmptyStepsAndTheRemainderLast) {
+TEST_F(HudAddCoinsTest, SevenCoinsComeAsTenEmptyStepsAndTheRemainderLast) {
     startMenu();
     const int savesBefore = profileSaves();
     menu->StartCoroutine("AddCoins", Menu::coinsArgument(7));
@@ -232,7 +232,7 @@ TEST_F(AddCoinsTest, SevenCoinsComeAsTenEmptyStepsAndTheRemainderLast) {
     EXPECT_EQ(profileSaves() - savesBefore, 11);
 }
 
-TEST_F(AddCoinsTest, OverlappingCountsEachAddTheirOwnAndTheLastOneIsShown) {
+TEST_F(HudAddCoinsTest, OverlappingCountsEachAddTheirOwnAndTheLastOneIsShown) {
     profile().Money = 100;
     startMenu();
     menu->StartCoroutine("AddCoins", Menu::coinsArgument(2'500));
@@ -245,7 +245,7 @@ TEST_F(AddCoinsTest, OverlappingCountsEachAddTheirOwnAndTheLastOneIsShown) {
         << "the floating change has faded";
 }
 
-TEST_F(AddCoinsTest, AmountsAboveTheSignedRangeArriveWholeAndTheBalanceStopsAtTheMaximum) {
+TEST_F(HudAddCoinsTest, AmountsAboveTheSignedRangeArriveWholeAndTheBalanceStopsAtTheMaximum) {
     profile().Money = 4'000'000'000u;
     startMenu();
     menu->StartCoroutine("AddCoins", Menu::coinsArgument(3'000'000'000u));

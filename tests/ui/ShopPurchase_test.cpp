@@ -23,18 +23,18 @@ class ShopPurchaseTest : public shoptest::ShopScreensFixture {};
 
 // --- boosters ---
 
-struct BoosterCase {
+struct PurchaseBoosterCase {
     const char* name;
     int id;
     std::uint32_t Profile::*stock;
     int nameText;
-    friend void PrintTo(const BoosterCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const PurchaseBoosterCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class ShopBoosterTest : public ShopPurchaseTest, public ::testing::WithParamInterface<BoosterCase> {};
+class ShopBoosterTest : public ShopPurchaseTest, public ::testing::WithParamInterface<PurchaseBoosterCase> {};
 
 TEST_P(ShopBoosterTest, FiveHundredCoinsBuyOneBoosterDownToZero) {
-    const BoosterCase& c = GetParam();
+    const PurchaseBoosterCase& c = GetParam();
     profile().Money = 500;
     openShopWhenAdsAreReady();
     const std::uint32_t stockBefore = profile().*c.stock;
@@ -60,11 +60,12 @@ TEST_P(ShopBoosterTest, FiveHundredCoinsBuyOneBoosterDownToZero) {
         << "the shop, the booster and the confirmation click";
 }
 
-INSTANTIATE_TEST_SUITE_P(Boosters, ShopBoosterTest,
-                         ::testing::Values(BoosterCase{"ExtractionBoost", 0, &Profile::ExtractionBoost, 12},
-                                           BoosterCase{"Shield", 1, &Profile::Shield, 13},
-                                           BoosterCase{"WeaponSlower", 2, &Profile::WeaponSlower, 14}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Boosters, ShopBoosterTest,
+    ::testing::Values(PurchaseBoosterCase{"ExtractionBoost", 0, &Profile::ExtractionBoost, 12},
+                      PurchaseBoosterCase{"Shield", 1, &Profile::Shield, 13},
+                      PurchaseBoosterCase{"WeaponSlower", 2, &Profile::WeaponSlower, 14}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShopPurchaseTest, ABalanceBelowThePriceCannotConfirmAndSpendsNothing) {
     profile().Money = 499;

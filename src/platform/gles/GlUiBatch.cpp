@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-std::uint8_t toByte(float channel) {
+std::uint8_t channelByte(float channel) {
     if (!(channel > 0.0f)) return 0;
     return static_cast<std::uint8_t>(std::min(channel, 1.0f) * 255.0f + 0.5f);
 }
@@ -124,8 +124,8 @@ void GlUiBatch::add(GLuint texture, const Quad& quad) {
 }
 
 void GlUiBatch::push(const Quad& quad) {
-    const std::uint8_t color[4] = {toByte(quad.color.r), toByte(quad.color.g), toByte(quad.color.b),
-                                   toByte(quad.color.a)};
+    const std::uint8_t color[4] = {channelByte(quad.color.r), channelByte(quad.color.g),
+                                   channelByte(quad.color.b), channelByte(quad.color.a)};
     const float fill[3] = {quad.fill.amount, static_cast<float>(quad.fill.origin),
                            quad.fill.clockwise ? 1.0f : 0.0f};
     for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {

@@ -25,7 +25,7 @@ glm::mat4 Camera::projectionMatrix(glm::vec2 screenSize) const {
 namespace {
 
 template <class T>
-bool sameBits(const T& a, const T& b) {
+bool sameCameraBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
@@ -36,9 +36,9 @@ const Camera::Eye& Camera::eye(glm::vec2 screenSize) const {
     const glm::vec3 position = o.position();
     const glm::quat rotation = o.rotation();
     Eye& e = eye_;
-    if (e.known && sameBits(e.position, position) && sameBits(e.rotation, rotation) &&
-        sameBits(e.screenSize, screenSize) && sameBits(e.fieldOfView, fieldOfView) &&
-        sameBits(e.nearClip, nearClip) && sameBits(e.farClip, farClip))
+    if (e.known && sameCameraBits(e.position, position) && sameCameraBits(e.rotation, rotation) &&
+        sameCameraBits(e.screenSize, screenSize) && sameCameraBits(e.fieldOfView, fieldOfView) &&
+        sameCameraBits(e.nearClip, nearClip) && sameCameraBits(e.farClip, farClip))
         return e;
     e = Eye{position,        rotation, screenSize,   fieldOfView,
             nearClip,        farClip,  viewMatrix(), projectionMatrix(screenSize),

@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<AdsSetting::Mode, std::string_view>, 4> Names{{
+constexpr std::array<std::pair<AdsSetting::Mode, std::string_view>, 4> AdsModeNames{{
     {AdsSetting::Mode::Ready, "ready"},
     {AdsSetting::Mode::Never, "never"},
     {AdsSetting::Mode::Fail, "fail"},
@@ -15,13 +15,13 @@ constexpr std::array<std::pair<AdsSetting::Mode, std::string_view>, 4> Names{{
 }  // namespace
 
 std::optional<AdsSetting::Mode> AdsSetting::parse(std::string_view name) {
-    for (const auto& [mode, text] : Names)
+    for (const auto& [mode, text] : AdsModeNames)
         if (text == name) return mode;
     return std::nullopt;
 }
 
 std::string_view AdsSetting::name(Mode mode) {
-    for (const auto& [known, text] : Names)
+    for (const auto& [known, text] : AdsModeNames)
         if (known == mode) return text;
     return "ready";
 }

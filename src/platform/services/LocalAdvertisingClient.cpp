@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 // Game time is a sum of float deltas; a hair of slack keeps "at least" comparisons exact in intent.
-constexpr double TimeSlack = 1e-7;
+constexpr double AdTimeSlack = 1e-7;
 
 AdsSetting::Mode modeOf(const AdsSetting* setting) {
     return setting != nullptr ? setting->mode() : AdsSetting::Mode::Ready;
@@ -29,7 +29,7 @@ double LocalAdvertisingClient::now() const {
 }
 
 bool LocalAdvertisingClient::reached(double moment) const {
-    return now() + TimeSlack >= moment;
+    return now() + AdTimeSlack >= moment;
 }
 
 void LocalAdvertisingClient::initialise(const std::string& gameId, bool testMode) {

@@ -26,7 +26,7 @@ private:
     int fd_;
 };
 
-StoredFile::Contents failure(std::string reason) {
+StoredFile::Contents readFailure(std::string reason) {
     StoredFile::Contents contents;
     contents.error = std::move(reason);
     return contents;
@@ -38,16 +38,16 @@ StoredFile::Contents StoredFile::read(const std::filesystem::path& file, std::si
     // Non-blocking, so that opening a pipe nobody writes to returns at once.
     OpenFile in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (in.fd() < 0) {
-        Contents contents = failure(std::string("cannot be opened: ") + std::strerror(errno));
+        Contents contents = readFailure(std::string("cannot be opened: ") + std::strerror(errno));
         contents.missing = errno == ENOENT;
         return contents;
     }
     struct stat status {};
     if (::fstat(in.fd(), &status) != 0)
-        return failure(std::string("cannot be read: ") + std::strerror(errno));
-    if (!S_ISREG(status.st_mode)) return failure("not a regular file");
+        return readFailure(std::string("cannot be read: ") + std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) return readFailure("not a regular file");
     if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > maxBytes)
-        return failure("too big: " + std::to_string(status.st_size) + " bytes");
+        return readFailure("too big: " + std::to_string(status.st_size) + " bytes");
 
     // One byte more than the bound tells a file that grew since fstat from one that did not.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
@@ -55,11 +55,11 @@ StoredFile::Contents StoredFile::read(const std::filesystem::path& file, std::si
     while (filled < bytes.size()) {
         const ssize_t n = ::read(in.fd(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return failure(std::string("cannot be read: ") + std::strerror(errno));
+        if (n < 0) return readFailure(std::string("cannot be read: ") + std::strerror(errno));
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
     }
-    if (filled > static_cast<std::size_t>(status.st_size)) return failure("it grows while it is read");
+    if (filled > static_cast<std::size_t>(status.st_size)) return readFailure("it grows while it is read");
     bytes.resize(filled);
     Contents contents;
     contents.bytes = std::move(bytes);

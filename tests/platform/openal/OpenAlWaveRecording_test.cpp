@@ -75,19 +75,19 @@ TEST(OpenAlWaveRecording, SettingsNameTheFileByItsFullPath) {
 
 // The mixer reads its settings once per process, so the recording runs in a fresh one. That process
 // re-runs this test from the top; it learns the parent's file from the environment.
-constexpr const char* RecordingVariable = "HOLDFAST_TEST_RECORDING";
+constexpr const char* WaveRecordingVariable = "HOLDFAST_TEST_RECORDING";
 
 TEST(OpenAlWaveRecording, RecordsWhatThePlayedClipSounded) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::optional<enginetest::TempFolder> folder;
-    if (!std::getenv(RecordingVariable)) {
+    if (!std::getenv(WaveRecordingVariable)) {
         folder.emplace();
-        setenv(RecordingVariable, (folder->path() / "played.wav").c_str(), 1);
+        setenv(WaveRecordingVariable, (folder->path() / "played.wav").c_str(), 1);
     }
-    const std::filesystem::path wav = std::getenv(RecordingVariable);
+    const std::filesystem::path wav = std::getenv(WaveRecordingVariable);
 
     EXPECT_EXIT(recordATone(wav), ::testing::ExitedWithCode(0), "");
-    unsetenv(RecordingVariable);
+    unsetenv(WaveRecordingVariable);
 
     ASSERT_TRUE(std::filesystem::exists(wav));
     const auto samples = enginetest::wavSamples(enginetest::TempFolder::read(wav));

@@ -109,15 +109,16 @@ INSTANTIATE_TEST_SUITE_P(Failures, PreferencesFlushFailureTest,
                                                        }}),
                          [](const auto& info) { return info.param.label; });
 
-struct DamageCase {
+struct PreferencesDamageCase {
     std::string label;
     std::string content;
     Values kept;
     std::size_t logLines;
-    friend void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.label; }
+    friend void PrintTo(const PreferencesDamageCase& c, std::ostream* out) { *out << c.label; }
 };
 
-class PreferencesDamageTest : public PreferencesTest, public ::testing::WithParamInterface<DamageCase> {};
+class PreferencesDamageTest : public PreferencesTest,
+                              public ::testing::WithParamInterface<PreferencesDamageCase> {};
 
 TEST_P(PreferencesDamageTest, DamageIsLoggedOnceAndCostsOnlyWhatCannotBeRead) {
     folder.write("prefs.json", GetParam().content);
@@ -133,28 +134,32 @@ std::string nested(int depth) {
 INSTANTIATE_TEST_SUITE_P(
     Files, PreferencesDamageTest,
     ::testing::Values(
-        DamageCase{"emptyFile", "", {}, 1}, DamageCase{"notJson", R"({"Sound": 1)", {}, 1},
-        DamageCase{"array", "[1, 2]", {}, 1}, DamageCase{"text", R"("Sound")", {}, 1},
-        DamageCase{"boolValue", R"({"Sound": 1, "Music": true})", {{"Sound", 1}}, 1},
-        DamageCase{"nullValue", R"({"Sound": null})", {}, 1},
-        DamageCase{"objectValue", R"({"Sound": {"on": 1}})", {}, 1},
-        DamageCase{"wrongKindsAmongGoodOnes",
-                   R"({"Sound": 0, "Music": true, "Language": "fr", "Vibrate": [1], "hash": "AB"})",
-                   {{"Sound", 0}, {"Language", std::string("fr")}, {"hash", std::string("AB")}},
-                   1},
-        DamageCase{"deepNesting", nested(200000), {}, 1},
-        DamageCase{"invalidUtf8", "{\"Language\": \"\xff\xfe\"}", {}, 1},
-        DamageCase{"huge", R"({"hash": ")" + std::string(Preferences::MaxFileBytes, 'a') + R"("})", {}, 1},
-        DamageCase{"fractionIgnored",
-                   R"({"Sound": 1.5, "Music": 1, "Language": "fr"})",
-                   {{"Music", 1}, {"Language", std::string("fr")}},
-                   1},
-        DamageCase{"outOfRangeIgnored",
-                   R"({"a": 2147483648, "b": -2147483649, "c": 18446744073709551616, "max": 2147483647,
+        PreferencesDamageCase{"emptyFile", "", {}, 1},
+        PreferencesDamageCase{"notJson", R"({"Sound": 1)", {}, 1},
+        PreferencesDamageCase{"array", "[1, 2]", {}, 1}, PreferencesDamageCase{"text", R"("Sound")", {}, 1},
+        PreferencesDamageCase{"boolValue", R"({"Sound": 1, "Music": true})", {{"Sound", 1}}, 1},
+        PreferencesDamageCase{"nullValue", R"({"Sound": null})", {}, 1},
+        PreferencesDamageCase{"objectValue", R"({"Sound": {"on": 1}})", {}, 1},
+        PreferencesDamageCase{
+            "wrongKindsAmongGoodOnes",
+            R"({"Sound": 0, "Music": true, "Language": "fr", "Vibrate": [1], "hash": "AB"})",
+            {{"Sound", 0}, {"Language", std::string("fr")}, {"hash", std::string("AB")}},
+            1},
+        PreferencesDamageCase{"deepNesting", nested(200000), {}, 1},
+        PreferencesDamageCase{"invalidUtf8", "{\"Language\": \"\xff\xfe\"}", {}, 1},
+        PreferencesDamageCase{
+            "huge", R"({"hash": ")" + std::string(Preferences::MaxFileBytes, 'a') + R"("})", {}, 1},
+        PreferencesDamageCase{"fractionIgnored",
+                              R"({"Sound": 1.5, "Music": 1, "Language": "fr"})",
+                              {{"Music", 1}, {"Language", std::string("fr")}},
+                              1},
+        PreferencesDamageCase{
+            "outOfRangeIgnored",
+            R"({"a": 2147483648, "b": -2147483649, "c": 18446744073709551616, "max": 2147483647,
                        "min": -2147483648})",
-                   {{"max", INT_MAX}, {"min", INT_MIN}},
-                   1},
-        DamageCase{
+            {{"max", INT_MAX}, {"min", INT_MIN}},
+            1},
+        PreferencesDamageCase{
             "whole", R"({"Sound": 0, "Language": ""})", {{"Sound", 0}, {"Language", std::string()}}, 0}),
     [](const auto& info) { return info.param.label; });
 
