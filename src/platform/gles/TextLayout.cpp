@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 constexpr int FineStepLimit = 64;  // up to this many pixels every size has its own font
-constexpr int CoarseStep = 8;
+constexpr int CoarseFontStep = 8;
 
 struct Line {
     std::vector<TextLayout::Piece> pieces;
@@ -138,7 +138,7 @@ float verticalShare(TextAlignment alignment) {
 int TextLayout::fontPixelsFor(float pixelSize) {
     if (!(pixelSize >= 1.0f)) return 1;
     if (pixelSize <= FineStepLimit) return static_cast<int>(std::lround(pixelSize));
-    const int coarse = static_cast<int>(std::lround(pixelSize / CoarseStep)) * CoarseStep;
+    const int coarse = static_cast<int>(std::lround(pixelSize / CoarseFontStep)) * CoarseFontStep;
     return std::min(coarse, MaxFontPixels);
 }
 

@@ -39,7 +39,7 @@ struct Drawn {
     bool mirrored = false;
 };
 
-struct CoverCase {
+struct PlaneCoverCase {
     std::string name;
     std::vector<Drawn> before;
     // Nothing: drawn without a scissor; otherwise the boxes left to draw in.
@@ -49,7 +49,7 @@ struct CoverCase {
 const PlaneCover::Corners Ground = quad({-100, -100}, {100, 100}, -10);
 
 TEST(PlaneCover, LeavesAPlaneOutOnlyWhereQuadsInFrontOfItHideIt) {
-    const std::vector<CoverCase> cases{
+    const std::vector<PlaneCoverCase> cases{
         {"nothingDrawnBefore", {}, std::nullopt},
         {"theWholeView", {{quad({-10, -10}, {10, 10}, -5)}}, std::vector<Box>{}},
         // The lower half, less the row its edge runs through.
@@ -74,7 +74,7 @@ TEST(PlaneCover, LeavesAPlaneOutOnlyWhereQuadsInFrontOfItHideIt) {
         {"turnedAwayButMirrored", {{turned(quad({-10, -10}, {10, 10}, -5)), true}}, std::vector<Box>{}},
         {"cutByTheNearPlane", {{quad({-10, -10}, {10, 10}, -0.05f)}}, std::nullopt},
     };
-    for (const CoverCase& c : cases) {
+    for (const PlaneCoverCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlaneCover cover = started();
         for (const Drawn& drawn : c.before) cover.add(drawn.corners, drawn.mirrored);
