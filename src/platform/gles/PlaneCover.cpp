@@ -192,15 +192,17 @@ PlaneCover::Box PlaneCover::footprintOf(const Corners& corners) const {
     glm::vec2 low(INFINITY), high(-INFINITY);
     for (const glm::vec3& corner : corners) {
         const glm::vec4 clip = viewProjection_ * glm::vec4(corner, 1.0f);
-        if (!(clip.w > 0.0f)) return screen;
         const glm::vec2 window = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen_;
+        if (!(clip.w > 0.0f) || !std::isfinite(window.x) || !std::isfinite(window.y)) return screen;
         low = glm::min(low, window);
         high = glm::max(high, window);
     }
-    const int x = std::max(static_cast<int>(std::floor(low.x)), 0);
-    const int y = std::max(static_cast<int>(std::floor(low.y)), 0);
-    const int right = std::min(static_cast<int>(std::ceil(high.x)), screen.width);
-    const int top = std::min(static_cast<int>(std::ceil(high.y)), screen.height);
+    // Corners just in front of the eye land far off screen: kept to it before they become pixels.
+    const auto pixel = [](float at, int most) {
+        return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(most)));
+    };
+    const int x = pixel(std::floor(low.x), screen.width), y = pixel(std::floor(low.y), screen.height);
+    const int right = pixel(std::ceil(high.x), screen.width), top = pixel(std::ceil(high.y), screen.height);
     return {x, y, std::max(right - x, 0), std::max(top - y, 0)};
 }
 

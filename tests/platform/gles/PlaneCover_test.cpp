@@ -110,4 +110,21 @@ TEST(PlaneCover, ManyOpenPiecesBecomeFewBoxes) {
     EXPECT_FALSE(inABox(10, 200));
 }
 
+TEST(PlaneCover, AFloorReachingRightUpToTheEyeIsCutWithinTheScreen) {
+    // A floor under the eye from far ahead to a hair in front of it, under a wall hiding its far part.
+    PlaneCover cover = started();
+    cover.add(quad({-10, -0.9f}, {10, 10}, -1.5f), false);
+    const PlaneCover::Corners floor{glm::vec3(-100, -1, -1e-9f), glm::vec3(100, -1, -1e-9f),
+                                    glm::vec3(100, -1, -90), glm::vec3(-100, -1, -90)};
+    const auto trim = cover.trimFor(floor);
+    ASSERT_TRUE(trim.has_value());
+    EXPECT_GT(trim->spared, 0);
+    for (const Box& box : trim->boxes) {
+        EXPECT_GE(box.x, 0);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.x + box.width, 256);
+        EXPECT_LE(box.y + box.height, 256);
+    }
+}
+
 }  // namespace
