@@ -1,7 +1,5 @@
 #include "app/ScriptRunner.h"
 
-#include <algorithm>
-
 #include "automation/Snapshot.h"
 #include "persistence/Params.h"
 #include "platform/automation/Automation.h"
@@ -157,13 +155,10 @@ std::optional<std::string> ScriptRunner::run(const script::Shot& shot) {
 const nlohmann::json& ScriptRunner::snapshot(const std::string& section) {
     if (!snapshot_ || snapshotFrame_ != scene_.frameCount()) {
         snapshot_ = nlohmann::json::object();
-        asked_.clear();
         snapshotFrame_ = scene_.frameCount();
     }
-    if (std::find(asked_.begin(), asked_.end(), section) == asked_.end()) {
-        snapshot_->update(Snapshot::section(scene_, section));
-        asked_.push_back(section);
-    }
+    // A section the game does not have is asked again: nothing is built for it.
+    if (!snapshot_->contains(section)) snapshot_->update(Snapshot::section(scene_, section));
     return *snapshot_;
 }
 

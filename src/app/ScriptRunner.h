@@ -63,10 +63,8 @@ private:
 
     const Script& script_;
     engine::Scene& scene_;
-    // The sections taken of frame snapshotFrame_, while only expect lines ran; asked_ names them,
-    // with those the snapshot has none of.
+    // The sections taken of frame snapshotFrame_, while only expect lines ran.
     std::optional<nlohmann::json> snapshot_;
-    std::vector<std::string> asked_;
     std::int64_t snapshotFrame_ = 0;
     engine::ScriptedPointer& pointer_;
     std::size_t next_ = 0;
